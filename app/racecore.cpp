@@ -1,0 +1,101 @@
+// racecore: the game on the headless platform, for designers and testers.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "headless/platform.h"
+#include "scripts/system_event.h"
+
+namespace {
+
+using racecore::headless::HostCall;
+
+struct RunOptions {
+  std::string channel;
+  std::string language = "en";
+  double seconds = 5;
+  std::uint64_t seed = 1;
+  std::string save;
+  std::vector<std::string> console;
+  bool testMode = false;
+  bool verbose = false;
+};
+
+// One trace line for a host call, or "" when the trace leaves it out.
+std::string TraceLine(const HostCall& call, bool verbose) {
+  if (call.kind == "open window" || call.kind == "open dialog" || call.kind == "close" || call.kind == "music" ||
+      call.kind == "sound") {
+    return call.kind + " " + call.name;
+  }
+  if (call.kind == "request") {
+    const int code = static_cast<int>(std::get<double>(call.param));
+    return "request " + std::to_string(code) + " " + std::string(racecore::SystemEventName(code));
+  }
+  if (call.kind == "notice") {
+    return racecore::IsNothing(call.param) ? "notice " + call.name
+                                           : "notice " + call.name + " " + racecore::ValueText(call.param);
+  }
+  if (call.kind == "log" && verbose) return "log " + call.name;
+  return {};
+}
+
+void Print(const HostCall& call, bool verbose) {
+  const std::string line = TraceLine(call, verbose);
+  if (line.empty()) return;
+  std::printf("%.3f %s\n", call.time, line.c_str());
+}
+
+int Run(const RunOptions& options) {
+  racecore::headless::PlatformOptions platform;
+  platform.channel = options.channel;
+  platform.language = options.language;
+  platform.seed = options.seed;
+  platform.savePath = options.save.empty() ? ":memory:" : options.save;
+
+  racecore::headless::Session session(platform);
+  session.journal.SetListener([&](const HostCall& call) { Print(call, options.verbose); });
+  session.Boot();
+  if (options.testMode) session.game.StartTestMode();
+  for (const std::string& line : options.console) {
+    const std::size_t blank = line.find(' ');
+    const std::string command = line.substr(0, blank);
+    const std::string param = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+    session.Console(command, param);
+  }
+  session.RunSeconds(options.seconds);
+
+  for (const auto& [section, entries] : session.Stored()) {
+    for (const auto& [key, value] : entries.Entries()) {
+      std::printf("saved %s %s = %s\n", section.c_str(), key.c_str(), racecore::ValueText(value).c_str());
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"racecore: the racing game's logic on the headless platform"};
+  app.require_subcommand(1);
+
+  RunOptions options;
+  CLI::App* run = app.add_subcommand("run", "boot the game, run it for a while and print what the host saw");
+  run->add_option("--channel", options.channel, "store-channel name of the build");
+  run->add_option("--language", options.language, "language code")->capture_default_str();
+  run->add_option("--seconds", options.seconds, "seconds of 60 fps frames to run")
+      ->capture_default_str()
+      ->check(CLI::Range(0.0, 24.0 * 3600));
+  run->add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
+  run->add_option("--save", options.save, "SQLite file that keeps the saved game (created when missing)");
+  run->add_option("--console", options.console, "console command after start-up: \"COMMAND [PARAM]\"");
+  run->add_flag("--test-mode", options.testMode, "start test mode after start-up");
+  run->add_flag("--verbose", options.verbose, "also print the log lines");
+
+  CLI11_PARSE(app, argc, argv);
+  if (run->parsed()) return Run(options);
+  return 0;
+}

@@ -1,0 +1,79 @@
+#include "headless/bridge.h"
+
+namespace racecore::headless {
+
+bool HeadlessBridge::RequestSystem(int code) {
+  m_journal.Add("request", std::to_string(code), static_cast<double>(code));
+  const auto it = m_answers.find(code);
+  return it != m_answers.end() && it->second;
+}
+
+void HeadlessBridge::PlaySoundEffect(std::string_view file, int loop) {
+  m_journal.Add("sound", std::string(file), static_cast<double>(loop));
+}
+
+void HeadlessBridge::PlayMusicTrack(std::string_view file, int loop) {
+  m_journal.Add("music", std::string(file), static_cast<double>(loop));
+}
+
+void HeadlessBridge::SaveGameState(std::span<const SavedTableEntry> tables) {
+  StoredSections sections;
+  for (const SavedTableEntry& entry : tables) {
+    SaveSection section;
+    entry.table->Save(section);
+    sections.insert_or_assign(std::string(entry.section), std::move(section));
+  }
+  ++m_saves;
+  m_journal.Add("save", "SaveGameState", static_cast<double>(tables.size()));
+  m_store.Write(sections);
+}
+
+void HeadlessBridge::LoadGameState(std::span<const SavedTableEntry> tables) {
+  const StoredSections stored = m_store.ReadAll();
+  m_journal.Add("load", "LoadGameState", static_cast<double>(stored.size()));
+  // A table without a stored section keeps what its Init gave it; on a first
+  // run nothing is stored and no Load is called at all.
+  for (const SavedTableEntry& entry : tables) {
+    const auto it = stored.find(entry.section);
+    if (it == stored.end()) continue;
+    m_journal.Add("load section", std::string(entry.section));
+    entry.table->Load(it->second);
+  }
+}
+
+double HeadlessBridge::GetPromotionValue(std::string_view section, std::string_view key) {
+  const auto it = m_promotion.find(std::pair<std::string, std::string>(section, key));
+  return it == m_promotion.end() ? -1 : it->second;
+}
+
+void HeadlessBridge::SetPromotionValue(std::string section, std::string key, double value) {
+  m_promotion[{std::move(section), std::move(key)}] = value;
+}
+
+void HeadlessBridge::SendNotice(std::string_view name) { m_journal.Add("notice", std::string(name)); }
+
+void HeadlessBridge::SendNoticeWithParam(std::string_view name, const Value& param) {
+  m_journal.Add("notice", std::string(name), param);
+}
+
+void HeadlessBridge::AddFilterWord(std::string_view word) {
+  m_filterWords.emplace_back(word);
+  m_journal.Add("filter word", std::string(word));
+}
+
+void HeadlessBridge::SetGraphicsQuality(int level) {
+  m_graphics = level;
+  m_journal.Add("graphics", std::to_string(level), static_cast<double>(level));
+}
+
+void HeadlessBridge::SetEffectsGain(double gain) {
+  m_effectsGain = gain;
+  m_journal.Add("effects gain", NumberText(gain), gain);
+}
+
+void HeadlessBridge::SetMusicGain(double gain) {
+  m_musicGain = gain;
+  m_journal.Add("music gain", NumberText(gain), gain);
+}
+
+}  // namespace racecore::headless

@@ -1,0 +1,58 @@
+#pragma once
+// The headless native layer: records every request, sound, music track and
+// notice; answers availability requests and promotion values from settable
+// tables; keeps volumes and graphics quality as real state; saves and loads
+// through the save store.
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "headless/journal.h"
+#include "headless/save_store.h"
+#include "host/host_bridge.h"
+
+namespace racecore::headless {
+
+class HeadlessBridge : public HostBridge {
+ public:
+  HeadlessBridge(Journal& journal, SaveStore& store) : m_journal(journal), m_store(store) {}
+
+  bool RequestSystem(int code) override;
+  void PlaySoundEffect(std::string_view file, int loop) override;
+  void PlayMusicTrack(std::string_view file, int loop) override;
+  void SaveGameState(std::span<const SavedTableEntry> tables) override;
+  void LoadGameState(std::span<const SavedTableEntry> tables) override;
+  double GetPromotionValue(std::string_view section, std::string_view key) override;
+  void SendNotice(std::string_view name) override;
+  void SendNoticeWithParam(std::string_view name, const Value& param) override;
+  void AddFilterWord(std::string_view word) override;
+  void SetGraphicsQuality(int level) override;
+  void SetEffectsGain(double gain) override;
+  double GetEffectsGain() const override { return m_effectsGain; }
+  void SetMusicGain(double gain) override;
+  double GetMusicGain() const override { return m_musicGain; }
+
+  // --- Settings for tests and the program ---
+  // The answer to an availability request (false until set).
+  void SetAnswer(int code, bool answer) { m_answers[code] = answer; }
+  // A remote promotion value; unset values read as -1.
+  void SetPromotionValue(std::string section, std::string key, double value);
+
+  int GraphicsQuality() const { return m_graphics; }
+  const std::vector<std::string>& FilterWords() const { return m_filterWords; }
+  int SaveCount() const { return m_saves; }
+
+ private:
+  Journal& m_journal;
+  SaveStore& m_store;
+  std::map<int, bool> m_answers;
+  std::map<std::pair<std::string, std::string>, double, std::less<>> m_promotion;
+  std::vector<std::string> m_filterWords;
+  int m_graphics = 1;
+  double m_effectsGain = 1;
+  double m_musicGain = 1;
+  int m_saves = 0;
+};
+
+}  // namespace racecore::headless

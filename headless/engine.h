@@ -1,0 +1,40 @@
+#pragma once
+// The headless engine: seeded random source with an optional scripted queue
+// of draws, a clock that advances only with frames, and the captured log.
+
+#include <cstdint>
+#include <deque>
+#include <random>
+
+#include "headless/journal.h"
+#include "host/engine_services.h"
+
+namespace racecore::headless {
+
+class HeadlessEngine : public EngineServices {
+ public:
+  HeadlessEngine(Journal& journal, PageManager& pages, std::uint64_t seed);
+
+  void Log(std::string_view line) override;
+  double RandomUnit() override;
+  double Clock() const override { return m_clock; }
+  bool IsEditor() const override { return false; }
+  PageManager& Pages() override { return m_pages; }
+
+  // Draws handed out before the seeded source, in order (for tests).
+  void ScriptDraws(std::initializer_list<double> draws);
+  std::size_t ScriptedDrawsLeft() const { return m_scripted.size(); }
+
+  void AdvanceClock(double seconds) { m_clock += seconds; }
+  // The clock by reference, for the journal's time stamps.
+  const double& ClockRef() const { return m_clock; }
+
+ private:
+  Journal& m_journal;
+  PageManager& m_pages;
+  std::mt19937_64 m_random;
+  std::deque<double> m_scripted;
+  double m_clock = 0;
+};
+
+}  // namespace racecore::headless

@@ -1,0 +1,176 @@
+#pragma once
+// Headless pages and widgets, built from the layouts in assets/ui/.
+// A stack of one window with dialogs above it; activation runs inside open;
+// messages go to the behaviours that take the sender's input; clips advance
+// with frames and call back when they end.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless/journal.h"
+#include "host/behaviour.h"
+#include "host/page_manager.h"
+
+namespace racecore::headless {
+
+class HeadlessPage;
+class HeadlessPageManager;
+
+// A clip a widget can play, with its length in seconds.
+struct ClipSpec {
+  std::string name;
+  double length = 1.0;
+};
+
+class HeadlessWidget : public Widget {
+ public:
+  HeadlessWidget(HeadlessPage& page, HeadlessWidget* parent, std::string name, std::string kind);
+
+  const std::string& Name() const override { return m_name; }
+  Widget* FindChild(std::string_view name) override;
+  WidgetBehaviour* GetBehaviour() override { return m_behaviour.get(); }
+  Page& OwnerPage() override;
+  bool IsShown() const override { return m_shown; }
+  void SetShown(bool shown) override;
+  void PlayClip(std::string_view clip, bool loop, bool restart) override;
+  void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
+  void PostMessage(std::string_view message, double p0, double p1) override;
+  std::optional<std::string> GetProperty(std::string_view key) const override;
+
+  // --- Headless side ---
+  const std::string& Kind() const { return m_kind; }
+  HeadlessWidget* Parent() const { return m_parent; }
+  const std::vector<std::unique_ptr<HeadlessWidget>>& Children() const { return m_children; }
+  HeadlessWidget& AddChild(std::string name, std::string kind);
+  // Depth-first search of the subtree below this widget, without creating.
+  HeadlessWidget* Find(std::string_view name);
+  void SetProperty(std::string key, std::string value) { m_properties[std::move(key)] = std::move(value); }
+  void DeclareClip(ClipSpec clip) { m_clips.push_back(std::move(clip)); }
+  void SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour);
+  // Names of the clips running now.
+  std::vector<std::string> RunningClips() const;
+  // Shown, and every ancestor shown too.
+  bool IsVisible() const;
+
+  // Pre-order walk over this widget and its subtree.
+  template <class Fn>
+  void Walk(Fn&& fn) {
+    fn(*this);
+    for (auto& child : m_children) child->Walk(fn);
+  }
+
+ private:
+  friend class HeadlessPageManager;
+  struct RunningClip {
+    std::string name;
+    double elapsed = 0;
+    double length = 1;
+    bool loop = false;
+  };
+  double ClipLength(std::string_view clip) const;
+
+  HeadlessPage& m_page;
+  HeadlessWidget* m_parent;
+  std::string m_name;
+  std::string m_kind;
+  bool m_shown = true;
+  std::map<std::string, std::string, std::less<>> m_properties;
+  std::vector<ClipSpec> m_clips;
+  std::vector<RunningClip> m_running;
+  ClipEndCallback m_clipEnd;
+  std::unique_ptr<WidgetBehaviour> m_behaviour;
+  std::vector<std::unique_ptr<HeadlessWidget>> m_children;
+};
+
+class HeadlessPage : public Page {
+ public:
+  HeadlessPage(HeadlessPageManager& manager, std::string name);
+
+  const std::string& Name() const override { return m_root.Name(); }
+  Widget* FindChild(std::string_view name) override;
+  WidgetBehaviour* GetBehaviour() override { return m_behaviour.get(); }
+  Page& OwnerPage() override { return *this; }
+  bool IsShown() const override { return m_root.IsShown(); }
+  void SetShown(bool shown) override { m_root.SetShown(shown); }
+  void PlayClip(std::string_view clip, bool loop, bool restart) override { m_root.PlayClip(clip, loop, restart); }
+  void SetClipEndCallback(ClipEndCallback callback) override { m_root.SetClipEndCallback(std::move(callback)); }
+  void PostMessage(std::string_view message, double p0, double p1) override { m_root.PostMessage(message, p0, p1); }
+  std::optional<std::string> GetProperty(std::string_view key) const override { return m_root.GetProperty(key); }
+  bool IsOpen() const override { return m_open; }
+
+  // --- Headless side ---
+  HeadlessWidget& Root() { return m_root; }
+  HeadlessPageManager& Manager() { return m_manager; }
+  void SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour);
+
+ private:
+  friend class HeadlessPageManager;
+  HeadlessPageManager& m_manager;
+  HeadlessWidget m_root;
+  std::unique_ptr<WidgetBehaviour> m_behaviour;
+  bool m_open = false;
+};
+
+class HeadlessPageManager : public PageManager {
+ public:
+  HeadlessPageManager(Journal& journal, std::string channel, std::string language);
+
+  std::string CurrentChannel() const override { return m_channel; }
+  std::string CurrentLanguage() const override { return m_language; }
+  Page* FindPage(std::string_view name) override;
+  void OpenAsWindow(Page& page) override;
+  void OpenAsDialog(Page& page) override;
+  void ClosePage(Page& page) override;
+  void DefineTextKey(std::string_view key, std::string_view text) override;
+  void PostRootMessage(std::string_view message, double p0, double p1) override;
+
+  // --- Headless side ---
+  // Reads every layout file (*.xml) of a folder, in name order, and builds its
+  // pages; answers false when the folder can't be read. Bad files are logged.
+  bool LoadLayouts(const std::filesystem::path& folder);
+  // Builds one page from layout text; answers false (logged) when it is not a layout.
+  bool LoadLayoutText(std::string_view xml, std::string_view origin);
+  HeadlessPage& AddPage(std::string name);
+  // Binds every page and control to its behaviour and runs Init and
+  // EventInit once on each, controls before their page.
+  void BindAndInit(const BehaviourRegistry& registry);
+
+  // Each frame: Update of open pages and their shown controls, then clips.
+  void Update(double duration);
+
+  // Open pages, bottom (the window) to top.
+  std::vector<HeadlessPage*> OpenPages() const { return m_stack; }
+  HeadlessPage* GetPage(std::string_view name);
+  const std::map<std::string, std::string, std::less<>>& TextKeys() const { return m_textKeys; }
+
+  // Strict mode: a control name that no layout declares is an error, not a
+  // control created on first lookup.
+  void SetStrict(bool strict) { m_strict = strict; }
+  const std::vector<std::string>& Errors() const { return m_errors; }
+
+  // Called by widgets.
+  void Route(HeadlessWidget& sender, std::string_view message, double p0, double p1);
+  Widget* MissingControl(HeadlessWidget& under, std::string_view name);
+  void Diagnose(std::string line) { m_journal.Add("log", std::move(line)); }
+  Journal& GetJournal() { return m_journal; }
+
+ private:
+  void Activate(HeadlessPage& page);
+  void Deactivate(HeadlessPage& page);
+  void Open(HeadlessPage& page, bool asWindow);
+  void AdvanceClips(double duration);
+
+  Journal& m_journal;
+  std::string m_channel;
+  std::string m_language;
+  std::map<std::string, std::unique_ptr<HeadlessPage>, std::less<>> m_pages;
+  std::vector<HeadlessPage*> m_stack;
+  std::map<std::string, std::string, std::less<>> m_textKeys;
+  std::vector<std::string> m_errors;
+  bool m_strict = false;
+};
+
+}  // namespace racecore::headless

@@ -1,0 +1,72 @@
+#pragma once
+// The headless platform: engine, native bridge, save store and pages in one
+// object, with the frame loop and the driver API that tests and the
+// command-line program use to run a Game.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "headless/bridge.h"
+#include "headless/engine.h"
+#include "headless/journal.h"
+#include "headless/pages.h"
+#include "headless/save_store.h"
+#include "scripts/game.h"
+
+namespace racecore::headless {
+
+struct PlatformOptions {
+  std::string channel = "";
+  std::string language = "en";
+  std::uint64_t seed = 1;
+  // ":memory:" or a file.
+  std::string savePath = ":memory:";
+  // Page layouts; the project's assets/ui by default.
+  std::string layoutDir;
+  bool strict = false;
+};
+
+// The folder of the project's page layouts.
+std::string DefaultLayoutDir();
+
+// One Game on its own headless platform. Pages are built and bound, and
+// their controls initialised, on construction; Boot() then calls GlobalInit.
+class Session {
+ public:
+  explicit Session(PlatformOptions options = {});
+
+  // GlobalInit.
+  void Boot();
+  // One frame of the given length: GlobalUpdate, page updates, clips.
+  void Frame(double duration);
+  void RunFrames(int count, double duration = 1.0 / 60);
+  void RunSeconds(double seconds, double duration = 1.0 / 60);
+  // Runs frames until the condition holds; false when it never did within maxFrames.
+  bool RunUntil(const std::function<bool()>& condition, int maxFrames = 60 * 60, double duration = 1.0 / 60);
+  bool RunUntilOpen(std::string_view page, int maxFrames = 60 * 60);
+
+  void Console(std::string_view command, const Value& param = std::string());
+  // Posts BN_CLICK from a control, as a tap on it would.
+  bool Click(std::string_view page, std::string_view control);
+
+  HeadlessPage* GetPage(std::string_view name) { return pages.GetPage(name); }
+  HeadlessWidget* GetControl(std::string_view page, std::string_view control);
+  bool IsOpen(std::string_view page);
+  // What the store holds now.
+  StoredSections Stored() const { return store.ReadAll(); }
+  // Log lines written so far.
+  std::vector<std::string> LogLines() const { return journal.NamesOf("log"); }
+
+  // Declared in dependency order: the journal stamps with the engine's clock.
+  double clock = 0;
+  Journal journal{clock};
+  HeadlessPageManager pages;
+  HeadlessEngine engine;
+  SaveStore store;
+  HeadlessBridge bridge;
+  Game game;
+};
+
+}  // namespace racecore::headless

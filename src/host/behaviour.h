@@ -1,0 +1,90 @@
+#pragma once
+// Behaviours: the system's logic bound by name to the host's pages and
+// controls. The host makes a fresh instance for every holder from the
+// registry, so each page or control owns its own state.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace racecore {
+
+class Widget;
+
+// A control message as a behaviour's handler sees it: the message name
+// ("BN_CLICK"), the sending control and its two numbers.
+struct Message {
+  std::string_view name;
+  Widget* sender = nullptr;
+  double p0 = 0;
+  double p1 = 0;
+};
+
+// Base of every page and control behaviour. Entry points answer 1 when they
+// handled the event; the defaults answer 0 ("not handled").
+class WidgetBehaviour {
+ public:
+  using Handler = std::function<int(const Message&)>;
+  struct InputEntry {
+    std::string control;  // sender name; "Desktop" for root-control messages
+    Handler handler;
+  };
+
+  WidgetBehaviour() = default;
+  WidgetBehaviour(const WidgetBehaviour&) = delete;
+  WidgetBehaviour& operator=(const WidgetBehaviour&) = delete;
+  virtual ~WidgetBehaviour() = default;
+
+  // Called by the host once, when it binds the behaviour to its widget.
+  void Bind(Widget& widget) { m_widget = &widget; }
+  Widget* GetWidget() const { return m_widget; }
+
+  virtual int Init() { return 0; }
+  virtual int EventInit() { return 0; }
+  virtual int EventActive() { return 0; }
+  virtual int EventDeactive() { return 0; }
+  virtual int EventShow() { return 0; }
+  virtual int EventHide() { return 0; }
+  virtual int Update(double /*duration*/) { return 0; }
+  virtual int EventKey(int /*key*/) { return 0; }
+
+  // The input table: which controls' messages this behaviour takes.
+  const std::vector<InputEntry>& InputTable() const { return m_inputs; }
+  bool Listens(std::string_view control) const;
+  // Runs the handler for the sender's entry; 0 when there is none.
+  int Dispatch(std::string_view control, const Message& message);
+
+ protected:
+  // Declares an input handler, normally from the derived constructor:
+  // On("btn_start", &Self::Event_Start).
+  template <class Self>
+  void On(std::string control, int (Self::*handler)(const Message&)) {
+    Self* self = static_cast<Self*>(this);
+    m_inputs.push_back({std::move(control), [self, handler](const Message& m) { return (self->*handler)(m); }});
+  }
+
+ private:
+  Widget* m_widget = nullptr;
+  std::vector<InputEntry> m_inputs;
+};
+
+// Maps each behaviour name to a factory that makes a fresh instance.
+class BehaviourRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<WidgetBehaviour>()>;
+
+  // Registers a factory; answers false (and keeps the first) on a repeated name.
+  bool Add(std::string name, Factory factory);
+  bool Has(std::string_view name) const;
+  // A fresh instance, or null when no behaviour has that name.
+  std::unique_ptr<WidgetBehaviour> Make(std::string_view name) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  std::map<std::string, Factory, std::less<>> m_factories;
+};
+
+}  // namespace racecore

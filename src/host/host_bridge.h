@@ -1,0 +1,45 @@
+#pragma once
+// The app's native layer: system requests, sound, storage, promotion values,
+// analytics notices, the text filter, graphics quality and volumes.
+
+#include <span>
+#include <string_view>
+
+#include "host/save_section.h"
+#include "host/value.h"
+
+namespace racecore {
+
+class HostBridge {
+ public:
+  virtual ~HostBridge() = default;
+
+  // Sends a system request by code; the answer matters only for the
+  // availability codes and is false for every other.
+  virtual bool RequestSystem(int code) = 0;
+
+  // loop 0 plays once, -1 loops.
+  virtual void PlaySoundEffect(std::string_view file, int loop) = 0;
+  virtual void PlayMusicTrack(std::string_view file, int loop) = 0;
+
+  // Saving: each table fills a fresh section that replaces its stored one.
+  virtual void SaveGameState(std::span<const SavedTableEntry> tables) = 0;
+  // Loading: each table gets its own stored section, in the order given.
+  virtual void LoadGameState(std::span<const SavedTableEntry> tables) = 0;
+
+  // A remote promotion value; negative when it is not set.
+  virtual double GetPromotionValue(std::string_view section, std::string_view key) = 0;
+
+  virtual void SendNotice(std::string_view name) = 0;
+  virtual void SendNoticeWithParam(std::string_view name, const Value& param) = 0;
+
+  virtual void AddFilterWord(std::string_view word) = 0;
+
+  virtual void SetGraphicsQuality(int level) = 0;
+  virtual void SetEffectsGain(double gain) = 0;
+  virtual double GetEffectsGain() const = 0;
+  virtual void SetMusicGain(double gain) = 0;
+  virtual double GetMusicGain() const = 0;
+};
+
+}  // namespace racecore

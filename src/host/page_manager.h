@@ -1,0 +1,70 @@
+#pragma once
+// The host's page-based UI as the system sees it: pages by name, opened as
+// windows or dialogs, and their controls.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace racecore {
+
+class Page;
+class WidgetBehaviour;
+
+// A control (or the root of a page) in the host's UI tree.
+class Widget {
+ public:
+  using ClipEndCallback = std::function<void(std::string_view clip)>;
+
+  virtual ~Widget() = default;
+  virtual const std::string& Name() const = 0;
+  // Searches the whole subtree depth-first; null when nothing has that name.
+  virtual Widget* FindChild(std::string_view name) = 0;
+  // The behaviour bound to this widget, or null.
+  virtual WidgetBehaviour* GetBehaviour() = 0;
+  virtual Page& OwnerPage() = 0;
+
+  virtual bool IsShown() const = 0;
+  virtual void SetShown(bool shown) = 0;
+
+  // Plays a clip; with restart false a running clip of that name is left alone.
+  virtual void PlayClip(std::string_view clip, bool loop, bool restart) = 0;
+  // Called whenever a clip played on this widget ends; replaces an earlier one.
+  virtual void SetClipEndCallback(ClipEndCallback callback) = 0;
+
+  // Posts a control message to the behaviours that take this control's input.
+  virtual void PostMessage(std::string_view message, double p0, double p1) = 0;
+
+  // A layout property of this widget; absent is kept apart from "".
+  virtual std::optional<std::string> GetProperty(std::string_view key) const = 0;
+};
+
+// A page: the root widget of one layout.
+class Page : public Widget {
+ public:
+  virtual bool IsOpen() const = 0;
+};
+
+// The host's page manager.
+class PageManager {
+ public:
+  virtual ~PageManager() = default;
+  // The store-channel name and the language of this build.
+  virtual std::string CurrentChannel() const = 0;
+  virtual std::string CurrentLanguage() const = 0;
+
+  // The page of that name, the same object on every call, open or not.
+  virtual Page* FindPage(std::string_view name) = 0;
+  virtual void OpenAsWindow(Page& page) = 0;
+  virtual void OpenAsDialog(Page& page) = 0;
+  virtual void ClosePage(Page& page) = 0;
+
+  // Gives a text key a fixed text for the current language.
+  virtual void DefineTextKey(std::string_view key, std::string_view text) = 0;
+
+  // The root control "Desktop" posts a message to every open page that listens.
+  virtual void PostRootMessage(std::string_view message, double p0, double p1) = 0;
+};
+
+}  // namespace racecore

@@ -1,0 +1,115 @@
+#include "scripts/game.h"
+
+#include "host/page_manager.h"
+#include "scripts/system_event.h"
+
+namespace racecore {
+
+namespace {
+// Frame times add up with rounding; a timer this close to 0 has run out.
+constexpr double kTimerEpsilon = 1e-9;
+}  // namespace
+
+Game::Game(EngineServices& engineServices, HostBridge& hostBridge)
+    : engine(engineServices), bridge(hostBridge), m_savedTables{{{"config", &config}}} {}
+
+void Game::Log(std::string_view line) const { engine.Log(line); }
+
+void Game::GlobalInit() {
+  Log("Global Init");
+  config.Init();
+  channel.InitChannel(engine.Pages().CurrentChannel());
+  Log("level_data Init: no level catalogue in this build");
+  Log("currency Init: no wallet in this build");
+  Log("record_car Init: no car records in this build");
+  Log("record_level Init: no level records in this build");
+  Log("record_racer Init: no racer profile records in this build");
+  Log("record_ranking Init: no leaderboard cache in this build");
+  Log("record_event Init: no event records in this build");
+  Log("events_manager Init: no online events in this build");
+  Load();
+  bridge.RequestSystem(SystemEvent::SE_GAME_START);
+  Log("ui Init: no screen facade in this build, no first page opened");
+  if (channel.m_channel == "android_lumorix") {
+    for (const std::string_view word : BannedWords()) bridge.AddFilterWord(word);
+  }
+}
+
+void Game::GlobalUpdate(double duration) {
+  if (channel.m_channel != "android_lumorix" || g_request_totaltimes <= 0) return;
+  g_request_limttime -= duration;
+  if (g_request_limttime > kTimerEpsilon) return;
+  --g_request_totaltimes;
+  g_request_limttime = 2;
+  bridge.RequestSystem(SystemEvent::SE_GAME_START);
+}
+
+void Game::StartTestMode() {
+  Log("currency OnTest: no wallet in this build");
+  record_racer.m_tutorial_beginner = true;
+  Log("StartTestMode.");
+}
+
+void Game::Save() {
+  Log("save file start.");
+  if (record_racer.m_tutorial_beginner) bridge.SaveGameState(m_savedTables);
+  Log("save file end.");
+}
+
+void Game::Load() {
+  Log("load file start.");
+  bridge.LoadGameState(m_savedTables);
+  Log("load file end.");
+}
+
+void Game::GameStart() {
+  bridge.PlayMusicTrack(ui_sound.music_main_page, -1);
+  if (channel.m_bAppStore && bridge.GetPromotionValue("release", "state") > 0) {
+    channel.m_bLeaderboard = true;
+    channel.m_bRate = true;
+    channel.m_bRateGift = true;
+    channel.m_bLumorixRank = true;
+    channel.m_bPromotionButton = true;
+    channel.m_bMultiPlayer = true;
+    channel.m_bMoreGame = true;
+  }
+  if (channel.m_bIapChina) {
+    const double limit = bridge.GetPromotionValue("price", "lan");
+    if (limit > 0) record_racer.m_lan_start_limit = static_cast<int>(limit);
+  }
+}
+
+void Game::EventNotice(std::string_view name) {
+  bridge.SendNotice(name);
+  Log("Send Notice:" + std::string(name));
+}
+
+void Game::EventNotice(std::string_view name, const Value& param) {
+  if (IsNothing(param)) {
+    EventNotice(name);
+    return;
+  }
+  bridge.SendNoticeWithParam(name, param);
+  Log("Send Notice:" + std::string(name) + "  p:" + ValueText(param));
+}
+
+void Game::Vibrator() {
+  if (config.GetBool(Config::VIBRATOR_ENABLE)) bridge.RequestSystem(SystemEvent::SE_VIBRATOR);
+}
+
+void Game::Fade(std::string_view pageName, std::string_view clip, bool openFirst) {
+  Page* page = engine.Pages().FindPage(pageName);
+  if (page == nullptr) {
+    Log("fade: no page " + std::string(pageName));
+    return;
+  }
+  if (openFirst && !page->IsOpen()) engine.Pages().OpenAsWindow(*page);
+  page->PlayClip(clip, false, false);
+}
+
+void Game::BlackIn() { Fade("blackscreen", "blackIn", true); }
+void Game::BlackOut() { Fade("blackscreen", "blackOut", false); }
+void Game::WhiteIn() { Fade("whitescreen", "whiteIn", true); }
+void Game::WhiteOut() { Fade("whitescreen", "whiteOut", false); }
+
+}  // namespace racecore

@@ -1,0 +1,83 @@
+#pragma once
+// One running game: every module of the system, and the host's entry points.
+// Two Games can run side by side in one process; nothing here is global.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "host/behaviour.h"
+#include "host/engine_services.h"
+#include "host/host_bridge.h"
+#include "host/value.h"
+#include "scripts/channel.h"
+#include "scripts/config.h"
+#include "scripts/record_racer.h"
+#include "scripts/ui_sound.h"
+#include "scripts/util.h"
+
+namespace racecore {
+
+class Game {
+ public:
+  Game(EngineServices& engine, HostBridge& bridge);
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // --- Host entry points ---
+  // Start-up, once, before any page is shown.
+  void GlobalInit();
+  // Every frame; duration is the frame time in seconds.
+  void GlobalUpdate(double duration);
+  // One native event; param is text, empty, or a number.
+  void OnConsole(std::string_view command, const Value& param);
+  // Host-only entry for test builds: test wallet, and saving works at once.
+  void StartTestMode();
+
+  // --- Operations shared by every module ---
+  // Saves every saved table, once the beginner tutorial is done.
+  void Save();
+  // Loads every saved table; called by GlobalInit only.
+  void Load();
+  // Called by the title page on its first activation.
+  void GameStart();
+  // One analytics notice, with or without a parameter.
+  void EventNotice(std::string_view name);
+  void EventNotice(std::string_view name, const Value& param);
+  // Vibrates once when the player's setting allows it.
+  void Vibrator();
+  // Full-screen fades on the pages "blackscreen" and "whitescreen".
+  void BlackIn();
+  void BlackOut();
+  void WhiteIn();
+  void WhiteOut();
+
+  // One diagnostic line through the engine log.
+  void Log(std::string_view line) const;
+  // The saved tables in their load order.
+  std::span<const SavedTableEntry> SavedTables() const { return m_savedTables; }
+  // The behaviours that the host binds to pages and controls by name.
+  const BehaviourRegistry& Behaviours() const { return m_behaviours; }
+
+  EngineServices& engine;
+  HostBridge& bridge;
+
+  Util util{*this};
+  Config config{*this};
+  Channel channel{*this};
+  UiSound ui_sound;
+  RecordRacer record_racer;
+
+  // The repeated game-start request: requests still to send, and seconds to
+  // the next one.
+  int g_request_totaltimes = 15;
+  double g_request_limttime = 2;
+
+ private:
+  void Fade(std::string_view page, std::string_view clip, bool openFirst);
+
+  BehaviourRegistry m_behaviours;
+  std::array<SavedTableEntry, 1> m_savedTables;
+};
+
+}  // namespace racecore

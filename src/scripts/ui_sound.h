@@ -1,0 +1,44 @@
+#pragma once
+// The game's named sound files. Every sound is played by key; the file is
+// what goes to the host.
+
+#include <string>
+
+namespace racecore {
+
+struct UiSound {
+  std::string music_main_page = "audio/high-speed.ogg";
+  std::string music_main_page_2 = "audio/main_ck.ogg";
+  std::string music_battle_1 = "audio/punk_rock.ogg";
+  std::string music_battle_2 = "audio/indie-rock.ogg";
+  std::string music_battle_3 = "audio/punk_rock.ogg";
+  std::string ui_button_start = "audio/start_continue.ogg";
+  std::string ui_button_modify_car = "audio/back.ogg";
+  std::string ui_button_upgrade_car = "audio/back.ogg";
+  std::string ui_tag = "audio/menu_tag_1.ogg";
+  std::string ui_button_get_bonus = "audio/ui_stars.ogg";
+  std::string ui_exchange = "audio/coin.ogg";
+  std::string ui_button_iap = "audio/back.ogg";
+  std::string ui_back = "audio/menu_cancel02.ogg";
+  std::string ui_button_switch_car = "audio/switch_car.ogg";
+  std::string ui_buy_car = "audio/unlock_zs.ogg";
+  std::string ui_paint_finish = "audio/steam.ogg";
+  std::string ui_textscroll = "audio/text_scroll.ogg";
+  std::string battle_ui_red_light = "audio/ui_deng.ogg";
+  std::string battle_ui_green_light = "audio/ui_deng_2.ogg";
+  std::string battle_ui_button = "audio/menu_click24.ogg";
+  std::string battle_brake = "audio/sfx_tire_skid_2.ogg";
+  std::string battle_nos_acc = "audio/nos_acc.ogg";
+  std::string battle_nos_button = "audio/nos_button.ogg";
+  std::string battle_nos_get = "audio/pickup_nos_2.ogg";
+  std::string battle_pass_by_1 = "audio/sfx_passby_oncoming_car_01.ogg";
+  std::string battle_pass_by_2 = "audio/sfx_passby_oncoming_car_02.ogg";
+  std::string battle_pass_by_3 = "audio/sfx_passby_oncoming_car_03.ogg";
+  std::string battle_start_loop = "audio/ready.ogg";
+  std::string winlose_win = "audio/winlose_win.ogg";
+  std::string winlose_lose = "audio/winlose_lose.ogg";
+  std::string winlose_list_count = "audio/coin.ogg";
+  std::string winlose_star = "audio/ui_stars.ogg";
+};
+
+}  // namespace racecore

@@ -1,0 +1,87 @@
+#include "scripts/util.h"
+
+#include <cmath>
+
+#include "scripts/game.h"
+
+namespace racecore {
+
+Protected Set_protection(double value) {
+  return Protected(Protected::kC / (Protected::kA * value + Protected::kB));
+}
+
+double Get_protection(const Protected& scrambled) {
+  return Protected::kC / (Protected::kA * scrambled.m_scrambled) - Protected::kB / Protected::kA;
+}
+
+double Util::RandomFloat(double fmin, double fmax) {
+  const double u = m_game.engine.RandomUnit();
+  return u * (fmax - fmin) + fmin;
+}
+
+int Util::RandomInt(int imin, int imax) {
+  const double u = m_game.engine.RandomUnit();
+  return static_cast<int>(std::floor(u * (imax - imin) + imin + 0.5));
+}
+
+std::optional<int> Util::RandomIndex(std::size_t size, std::string_view caller) {
+  if (size == 0) {
+    m_game.Log(std::string(caller) + ": empty list");
+    return std::nullopt;
+  }
+  return RandomInt(1, static_cast<int>(size)) - 1;
+}
+
+std::vector<int> Util::RandomOrder(std::size_t size, std::string_view caller) {
+  std::vector<int> order;
+  if (size == 0) {
+    m_game.Log(std::string(caller) + ": empty list");
+    return order;
+  }
+  const int count = static_cast<int>(size);
+  std::vector<bool> taken(size, false);
+  order.reserve(size);
+  int index = RandomInt(1, count);
+  for (int place = 0; place < count; ++place) {
+    while (taken[static_cast<std::size_t>(index - 1)]) index = RandomInt(1, count);
+    taken[static_cast<std::size_t>(index - 1)] = true;
+    order.push_back(index - 1);
+  }
+  return order;
+}
+
+std::optional<std::string> Util::GetStringData(std::string_view text, int n) {
+  if (n < 1) return std::nullopt;
+  auto& memo = m_stringList[std::string(text)];
+  if (const auto it = memo.find(n); it != memo.end()) return it->second;
+
+  std::size_t start = 0;
+  for (int part = 1; part < n; ++part) {
+    const std::size_t sep = text.find('_', start);
+    if (sep == std::string_view::npos) return std::nullopt;
+    start = sep + 1;
+  }
+  const std::size_t end = text.find('_', start);
+  std::string found(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  memo.emplace(n, found);
+  return found;
+}
+
+std::optional<std::string> Util::GetStringData(double number, int n) { return GetStringData(NumberText(number), n); }
+
+std::optional<int> Util::GetIndexOfStringPart(std::string_view text, std::string_view part) {
+  for (int n = 1;; ++n) {
+    const std::optional<std::string> found = GetStringData(text, n);
+    if (!found) return std::nullopt;
+    if (*found == part) return n;
+  }
+}
+
+std::optional<std::string> Util::GetStringDataFromPart(std::string_view text, std::string_view part, int num) {
+  m_game.Log("GetStringDataFromPart:whole:" + std::string(text) + "  part:" + std::string(part));
+  const std::optional<int> index = GetIndexOfStringPart(text, part);
+  if (!index) return std::nullopt;
+  return GetStringData(text, *index + num);
+}
+
+}  // namespace racecore

@@ -1,0 +1,126 @@
+#pragma once
+// Shared utilities: vectors, named colours, the value scrambler, random
+// numbers with their list operations, and readers of "_"-joined part strings.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/value.h"
+
+namespace racecore {
+
+class Game;
+
+// Three numbers with the vector operations the race needs.
+struct Vector3 {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+
+  // Squared distance: callers compare it with squared thresholds.
+  double Distance2(const Vector3& other) const {
+    const double dx = x - other.x;
+    const double dy = y - other.y;
+    const double dz = z - other.z;
+    return dx * dx + dy * dy + dz * dz;
+  }
+  bool operator==(const Vector3&) const = default;
+};
+
+// A colour as three components from 0 to 1.
+using Rgb = std::array<double, 3>;
+
+namespace Color {
+inline constexpr Rgb WHITE{1, 1, 1};
+inline constexpr Rgb RED{1, 0, 0};
+inline constexpr Rgb GREEN{0, 1, 0};
+inline constexpr Rgb BLUE{0, 0, 1};
+inline constexpr Rgb Black{0, 0, 0};
+}  // namespace Color
+
+// A number held only in scrambled form, so race times and boost strengths
+// never sit in memory as plain values. It can't be read raw: only
+// Get_protection gives the number back. A default one holds a scrambled 0.
+class Protected {
+ public:
+  Protected() = default;
+  bool operator==(const Protected&) const = default;
+
+ private:
+  // C / (A v + B) and its inverse. Powers of two keep a stored 0 exact: the
+  // read-back of 0 is B/A - B/A with both terms computed without rounding.
+  static constexpr double kA = 0.5;
+  static constexpr double kB = 2.0;
+  static constexpr double kC = 64.0;
+
+  explicit Protected(double scrambled) : m_scrambled(scrambled) {}
+  double m_scrambled = kC / kB;
+
+  friend Protected Set_protection(double value);
+  friend double Get_protection(const Protected& scrambled);
+};
+
+// Scrambles a value of 0 or more.
+Protected Set_protection(double value);
+// The number that was passed to Set_protection.
+double Get_protection(const Protected& scrambled);
+
+// Random numbers from the engine and the memo of part strings. One per Game.
+class Util {
+ public:
+  explicit Util(Game& game) : m_game(game) {}
+
+  // A number in [fmin, fmax).
+  double RandomFloat(double fmin, double fmax);
+  // floor(u (imax - imin) + imin + 0.5): the two ends come up half as often as
+  // each inner value.
+  int RandomInt(int imin, int imax);
+
+  // One entry, drawn with RandomInt(1, count); nothing for an empty list.
+  template <class T>
+  std::optional<T> GetRandomMember(const std::vector<T>& list) {
+    const std::optional<int> index = RandomIndex(list.size(), "GetRandomMember");
+    if (!index) return std::nullopt;
+    return list[static_cast<std::size_t>(*index)];
+  }
+
+  // The same entries in random order; empty for an empty list.
+  template <class T>
+  std::vector<T> CreateRandOrderTable(const std::vector<T>& list) {
+    std::vector<T> out;
+    for (const int index : RandomOrder(list.size(), "CreateRandOrderTable")) {
+      out.push_back(list[static_cast<std::size_t>(index)]);
+    }
+    return out;
+  }
+
+  // Part n (from 1) of a "_"-joined text, or nothing when it has fewer parts.
+  std::optional<std::string> GetStringData(std::string_view text, int n);
+  // A number is read as its text (250 -> "250").
+  std::optional<std::string> GetStringData(double number, int n);
+  // The number of the first part equal to `part`, or nothing.
+  std::optional<int> GetIndexOfStringPart(std::string_view text, std::string_view part);
+  // The part `num` places after the first part equal to `part`, or nothing.
+  std::optional<std::string> GetStringDataFromPart(std::string_view text, std::string_view part, int num);
+
+ private:
+  // 0-based index drawn with RandomInt(1, size); nothing for an empty list.
+  std::optional<int> RandomIndex(std::size_t size, std::string_view caller);
+  std::vector<int> RandomOrder(std::size_t size, std::string_view caller);
+
+  Game& m_game;
+  // Every part found so far, by whole text and part number; kept for the run.
+  std::unordered_map<std::string, std::unordered_map<int, std::string>> m_stringList;
+};
+
+// The number of entries of any container.
+template <class Container>
+int GetTableLength(const Container& table) {
+  return static_cast<int>(table.size());
+}
+
+}  // namespace racecore
