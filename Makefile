@@ -12,7 +12,7 @@ RUN_ARGS ?= --channel ios --seconds 5
 all: build
 
 setup:
-	@scripts/setup.sh $(PACKAGES)
+	@tools/setup.sh $(PACKAGES)
 
 $(BUILD)/build.ninja: | setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRACECORE_WERROR=ON
