@@ -14,9 +14,19 @@
 
 namespace racecore::headless {
 
+// Board scores posted, and boards asked to be shown, recorded in the journal.
+class HeadlessRanking : public RankingService {
+ public:
+  explicit HeadlessRanking(Journal& journal) : m_journal(journal) {}
+  void PostBoardScore(std::string_view board, double score) override;
+
+ private:
+  Journal& m_journal;
+};
+
 class HeadlessBridge : public HostBridge {
  public:
-  HeadlessBridge(Journal& journal, SaveStore& store) : m_journal(journal), m_store(store) {}
+  HeadlessBridge(Journal& journal, SaveStore& store) : m_journal(journal), m_store(store), m_ranking(journal) {}
 
   bool RequestSystem(int code) override;
   void PlaySoundEffect(std::string_view file, int loop) override;
@@ -32,6 +42,7 @@ class HeadlessBridge : public HostBridge {
   double GetEffectsGain() const override { return m_effectsGain; }
   void SetMusicGain(double gain) override;
   double GetMusicGain() const override { return m_musicGain; }
+  RankingService& Ranking() override { return m_ranking; }
 
   // --- Settings for tests and the program ---
   // The answer to an availability request (false until set).
@@ -46,6 +57,7 @@ class HeadlessBridge : public HostBridge {
  private:
   Journal& m_journal;
   SaveStore& m_store;
+  HeadlessRanking m_ranking;
   std::map<int, bool> m_answers;
   std::map<std::pair<std::string, std::string>, double, std::less<>> m_promotion;
   std::vector<std::string> m_filterWords;

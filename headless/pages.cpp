@@ -49,6 +49,22 @@ void HeadlessWidget::SetShown(bool shown) {
   }
 }
 
+void HeadlessWidget::EnableInput(bool on, bool recursive) {
+  if (!recursive) {
+    m_inputEnabled = on;
+    return;
+  }
+  Walk([&](HeadlessWidget& w) { w.m_inputEnabled = on; });
+}
+
+void HeadlessWidget::SetTint(double r, double g, double b, double a, bool recursive) {
+  if (!recursive) {
+    m_tint = {r, g, b, a};
+    return;
+  }
+  Walk([&](HeadlessWidget& w) { w.m_tint = {r, g, b, a}; });
+}
+
 bool HeadlessWidget::IsVisible() const {
   for (const HeadlessWidget* w = this; w != nullptr; w = w->m_parent) {
     if (!w->m_shown) return false;
@@ -139,6 +155,8 @@ void HeadlessPageManager::DefineTextKey(std::string_view key, std::string_view t
   m_textKeys.insert_or_assign(std::string(key), std::string(text));
   m_journal.Add("define text key", std::string(key), std::string(text));
 }
+
+bool HeadlessPageManager::HasResourceKey(std::string_view key) const { return m_textKeys.find(key) != m_textKeys.end(); }
 
 void HeadlessPageManager::Activate(HeadlessPage& page) {
   if (page.m_behaviour) page.m_behaviour->EventActive();

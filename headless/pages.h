@@ -4,6 +4,7 @@
 // messages go to the behaviours that take the sender's input; clips advance
 // with frames and call back when they end.
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -35,6 +36,12 @@ class HeadlessWidget : public Widget {
   Page& OwnerPage() override;
   bool IsShown() const override { return m_shown; }
   void SetShown(bool shown) override;
+  void EnableInput(bool on, bool recursive) override;
+  bool IsInputEnabled() const override { return m_inputEnabled; }
+  void SetTint(double r, double g, double b, double a, bool recursive) override;
+  void ShowKey(std::string_view key) override { m_key = std::string(key); }
+  void ShowPlainText(std::string_view text) override { m_text = std::string(text); }
+  void SetTextColor(double r, double g, double b) override { m_textColor = {r, g, b}; }
   void PlayClip(std::string_view clip, bool loop, bool restart) override;
   void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
   void PostMessage(std::string_view message, double p0, double p1) override;
@@ -52,6 +59,11 @@ class HeadlessWidget : public Widget {
   void SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour);
   // Names of the clips running now.
   std::vector<std::string> RunningClips() const;
+  // Looks, as the system last set them.
+  const std::array<double, 4>& Tint() const { return m_tint; }
+  const std::string& Key() const { return m_key; }
+  const std::string& PlainText() const { return m_text; }
+  const std::array<double, 3>& TextColor() const { return m_textColor; }
   // Shown, and every ancestor shown too.
   bool IsVisible() const;
 
@@ -77,6 +89,11 @@ class HeadlessWidget : public Widget {
   std::string m_name;
   std::string m_kind;
   bool m_shown = true;
+  bool m_inputEnabled = true;
+  std::array<double, 4> m_tint{1, 1, 1, 1};
+  std::string m_key;
+  std::string m_text;
+  std::array<double, 3> m_textColor{1, 1, 1};
   std::map<std::string, std::string, std::less<>> m_properties;
   std::vector<ClipSpec> m_clips;
   std::vector<RunningClip> m_running;
@@ -95,6 +112,14 @@ class HeadlessPage : public Page {
   Page& OwnerPage() override { return *this; }
   bool IsShown() const override { return m_root.IsShown(); }
   void SetShown(bool shown) override { m_root.SetShown(shown); }
+  void EnableInput(bool on, bool recursive) override { m_root.EnableInput(on, recursive); }
+  bool IsInputEnabled() const override { return m_root.IsInputEnabled(); }
+  void SetTint(double r, double g, double b, double a, bool recursive) override {
+    m_root.SetTint(r, g, b, a, recursive);
+  }
+  void ShowKey(std::string_view key) override { m_root.ShowKey(key); }
+  void ShowPlainText(std::string_view text) override { m_root.ShowPlainText(text); }
+  void SetTextColor(double r, double g, double b) override { m_root.SetTextColor(r, g, b); }
   void PlayClip(std::string_view clip, bool loop, bool restart) override { m_root.PlayClip(clip, loop, restart); }
   void SetClipEndCallback(ClipEndCallback callback) override { m_root.SetClipEndCallback(std::move(callback)); }
   void PostMessage(std::string_view message, double p0, double p1) override { m_root.PostMessage(message, p0, p1); }
@@ -125,6 +150,7 @@ class HeadlessPageManager : public PageManager {
   void OpenAsDialog(Page& page) override;
   void ClosePage(Page& page) override;
   void DefineTextKey(std::string_view key, std::string_view text) override;
+  bool HasResourceKey(std::string_view key) const override;
   void PostRootMessage(std::string_view message, double p0, double p1) override;
 
   // --- Headless side ---
@@ -145,6 +171,8 @@ class HeadlessPageManager : public PageManager {
   std::vector<HeadlessPage*> OpenPages() const { return m_stack; }
   HeadlessPage* GetPage(std::string_view name);
   const std::map<std::string, std::string, std::less<>>& TextKeys() const { return m_textKeys; }
+  // A resource key that the native side supplies (as a defined text key does).
+  void SupplyResourceKey(std::string key) { m_textKeys.emplace(std::move(key), std::string()); }
 
   // Strict mode: a control name that no layout declares is an error, not a
   // control created on first lookup.

@@ -10,6 +10,15 @@
 
 namespace racecore {
 
+// Per-city best-lap boards, on the game's own server or the store's service.
+class RankingService {
+ public:
+  virtual ~RankingService() = default;
+  // Posts a score to a board; a score of -1 asks the host to show that
+  // board of the store's game service instead.
+  virtual void PostBoardScore(std::string_view board, double score) = 0;
+};
+
 class HostBridge {
  public:
   virtual ~HostBridge() = default;
@@ -40,6 +49,8 @@ class HostBridge {
   virtual double GetEffectsGain() const = 0;
   virtual void SetMusicGain(double gain) = 0;
   virtual double GetMusicGain() const = 0;
+
+  virtual RankingService& Ranking() = 0;
 };
 
 }  // namespace racecore

@@ -28,6 +28,18 @@ class Widget {
   virtual bool IsShown() const = 0;
   virtual void SetShown(bool shown) = 0;
 
+  // Input on or off, for this widget alone or its whole subtree.
+  virtual void EnableInput(bool on, bool recursive) = 0;
+  virtual bool IsInputEnabled() const = 0;
+  // Colour multiplier, for this widget alone or its whole subtree.
+  virtual void SetTint(double r, double g, double b, double a, bool recursive) = 0;
+
+  // Shows a localised resource key ("" clears it).
+  virtual void ShowKey(std::string_view key) = 0;
+  // Shows a text as it is, not as a key.
+  virtual void ShowPlainText(std::string_view text) = 0;
+  virtual void SetTextColor(double r, double g, double b) = 0;
+
   // Plays a clip; with restart false a running clip of that name is left alone.
   virtual void PlayClip(std::string_view clip, bool loop, bool restart) = 0;
   // Called whenever a clip played on this widget ends; replaces an earlier one.
@@ -62,6 +74,8 @@ class PageManager {
 
   // Gives a text key a fixed text for the current language.
   virtual void DefineTextKey(std::string_view key, std::string_view text) = 0;
+  // True when the native side has supplied that resource key.
+  virtual bool HasResourceKey(std::string_view key) const = 0;
 
   // The root control "Desktop" posts a message to every open page that listens.
   virtual void PostRootMessage(std::string_view message, double p0, double p1) = 0;

@@ -7,6 +7,7 @@
 
 #include "host/page_manager.h"
 #include "scripts/game.h"
+#include "ui/script/page_ops.h"
 
 namespace racecore {
 
@@ -127,7 +128,7 @@ bool HideExit(Game& game, const Value&) {
 }
 
 bool OpenExit(Game& game, const Value&) {
-  game.Log("OpenExit: no screen facade in this build, quitgame not opened");
+  game.ui.OpenDialog("quitgame");
   return false;
 }
 
@@ -138,7 +139,7 @@ bool Xiaomi(Game& game, const Value&) {
 
 bool Rename(Game& game, const Value&) {
   game.channel.m_bRename = true;
-  game.Log("Rename: no title page behaviour in this build, UpdateLogo not called");
+  if (TitlePageOps* title = game.ui.GetOps<TitlePageOps>("startgame", "UpdateLogo")) title->UpdateLogo();
   return false;
 }
 
@@ -147,7 +148,7 @@ bool IspChannel(Game& game, const Value& param) {
   if (carrier == "ChinaTelecom") {
     game.channel.m_bExitPage = false;
     game.channel.m_bAiyouxi = true;
-    game.Log("IspChannel: no title page behaviour in this build, UpdateAiyouxi not called");
+    if (TitlePageOps* title = game.ui.GetOps<TitlePageOps>("startgame", "UpdateAiyouxi")) title->UpdateAiyouxi();
   } else if (carrier == "Migu") {
     game.channel.m_bExitPage = false;
   }
@@ -156,7 +157,7 @@ bool IspChannel(Game& game, const Value& param) {
 
 bool Yyb(Game& game, const Value&) {
   game.channel.m_bTencent = true;
-  game.Log("yyb: no city table in this build, london title unchanged");
+  if (City* london = game.CityInfo.Find("london")) london->title = "event_city_london_tx";
   return false;
 }
 
@@ -165,13 +166,13 @@ bool Guangdian(Game& game, const Value&) {
   return false;
 }
 
-bool QQ(Game& game, const Value&) {
-  game.Log("QQ: no prize-claim form behaviour in this build, SetQQ not called");
+bool QQ(Game& game, const Value& param) {
+  if (PrizeFormOps* form = game.ui.GetOps<PrizeFormOps>("duihuan", "SetQQ")) form->SetQQ(ValueText(param));
   return false;
 }
 
-bool Address(Game& game, const Value&) {
-  game.Log("Address: no prize-claim form behaviour in this build, SetAddress not called");
+bool Address(Game& game, const Value& param) {
+  if (PrizeFormOps* form = game.ui.GetOps<PrizeFormOps>("duihuan", "SetAddress")) form->SetAddress(ValueText(param));
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/page_manager.h"
 #include "scripts/system_event.h"
+#include "ui/script/register.h"
 
 namespace racecore {
 
@@ -11,7 +12,9 @@ constexpr double kTimerEpsilon = 1e-9;
 }  // namespace
 
 Game::Game(EngineServices& engineServices, HostBridge& hostBridge)
-    : engine(engineServices), bridge(hostBridge), m_savedTables{{{"config", &config}}} {}
+    : engine(engineServices), bridge(hostBridge), m_savedTables{{{"config", &config}}} {
+  RegisterUiScriptBehaviours(m_behaviours, *this);
+}
 
 void Game::Log(std::string_view line) const { engine.Log(line); }
 
@@ -19,7 +22,7 @@ void Game::GlobalInit() {
   Log("Global Init");
   config.Init();
   channel.InitChannel(engine.Pages().CurrentChannel());
-  Log("level_data Init: no level catalogue in this build");
+  level_data.Init();
   Log("currency Init: no wallet in this build");
   Log("record_car Init: no car records in this build");
   Log("record_level Init: no level records in this build");
@@ -29,7 +32,7 @@ void Game::GlobalInit() {
   Log("events_manager Init: no online events in this build");
   Load();
   bridge.RequestSystem(SystemEvent::SE_GAME_START);
-  Log("ui Init: no screen facade in this build, no first page opened");
+  ui.Init();
   if (channel.m_channel == "android_lumorix") {
     for (const std::string_view word : BannedWords()) bridge.AddFilterWord(word);
   }

@@ -11,8 +11,11 @@
 #include "host/host_bridge.h"
 #include "host/value.h"
 #include "scripts/channel.h"
+#include "scripts/city_info.h"
 #include "scripts/config.h"
+#include "scripts/level_data.h"
 #include "scripts/record_racer.h"
+#include "scripts/ui.h"
 #include "scripts/ui_sound.h"
 #include "scripts/util.h"
 
@@ -65,7 +68,11 @@ class Game {
   Util util{*this};
   Config config{*this};
   Channel channel{*this};
-  UiSound ui_sound;
+  UiSound ui_sound{*this};
+  CityTable CityInfo{*this};
+  LeaderboardData leaderboard_data{*this};
+  LevelData level_data{*this};
+  Ui ui{*this};
   RecordRacer record_racer;
 
   // The repeated game-start request: requests still to send, and seconds to

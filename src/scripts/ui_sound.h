@@ -1,12 +1,38 @@
 #pragma once
-// The game's named sound files. Every sound is played by key; the file is
-// what goes to the host.
+// The game's named sound files, and the announcer. Every sound is played by
+// key; the file is what goes to the host.
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace racecore {
 
-struct UiSound {
+class Game;
+
+// One announcer line: its file and the chance that it plays when reached.
+struct VoiceLine {
+  std::string_view file;
+  double chance = 0;
+};
+
+// The lines of a voice group, tried in order; nothing for an unknown group.
+std::span<const VoiceLine> VoiceGroup(std::string_view name);
+
+class UiSound {
+ public:
+  explicit UiSound(Game& game) : m_game(game) {}
+
+  // Maybe plays one line of a voice group: with probability `rate`, the first
+  // line whose own draw is below its chance. Nothing while a line still
+  // holds the announcer gate, or when no race gives a gate.
+  void PlayVoice(std::string_view name, double rate = 1);
+
+  // The running level's announcer gate (set while a line plays); null when
+  // no level runs.
+  void BindVoiceGate(bool* gate) { m_voiceGate = gate; }
+
   std::string music_main_page = "audio/high-speed.ogg";
   std::string music_main_page_2 = "audio/main_ck.ogg";
   std::string music_battle_1 = "audio/punk_rock.ogg";
@@ -39,6 +65,10 @@ struct UiSound {
   std::string winlose_lose = "audio/winlose_lose.ogg";
   std::string winlose_list_count = "audio/coin.ogg";
   std::string winlose_star = "audio/ui_stars.ogg";
+
+ private:
+  Game& m_game;
+  bool* m_voiceGate = nullptr;
 };
 
 }  // namespace racecore

@@ -1,0 +1,44 @@
+#pragma once
+// Operations that the rest of the system calls on the behaviours of certain
+// pages. A page behaviour offers them by deriving from the interface; a
+// caller finds the page's behaviour and uses the interface when it is there.
+
+#include <string_view>
+
+namespace racecore {
+
+// The title page "startgame".
+class TitlePageOps {
+ public:
+  virtual ~TitlePageOps() = default;
+  // Hides the title's logo when the build is renamed.
+  virtual void UpdateLogo() = 0;
+  // Shows the carrier's about and more-games buttons as the channel says.
+  virtual void UpdateAiyouxi() = 0;
+};
+
+// The prize-claim form "duihuan".
+class PrizeFormOps {
+ public:
+  virtual ~PrizeFormOps() = default;
+  virtual void SetQQ(std::string_view text) = 0;
+  virtual void SetAddress(std::string_view text) = 0;
+};
+
+// The reward dialog "dialog_get_crystal".
+class RewardDialogOps {
+ public:
+  virtual ~RewardDialogOps() = default;
+  // Kind "crystal" or "gold", and the amount, shown when it next opens.
+  virtual void SetReward(std::string_view type, double count) = 0;
+};
+
+// The game's own board dialog "ranklist".
+class LeaderboardDialogOps {
+ public:
+  virtual ~LeaderboardDialogOps() = default;
+  // The board (a city key) that the dialog shows and requests when it next opens.
+  virtual void SetLeaderboardId(std::string_view id) = 0;
+};
+
+}  // namespace racecore

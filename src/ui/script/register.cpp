@@ -1,0 +1,13 @@
+#include "ui/script/register.h"
+
+#include <memory>
+
+#include "ui/script/logo.h"
+
+namespace racecore {
+
+void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
+  registry.Add("logo", [&game] { return std::make_unique<Logo>(game); });
+}
+
+}  // namespace racecore
