@@ -1,5 +1,9 @@
 #include "headless/bridge.h"
 
+#include <cmath>
+
+#include "host/civil_time.h"
+
 namespace racecore::headless {
 
 void HeadlessRanking::PostBoardScore(std::string_view board, double score) {
@@ -78,6 +82,19 @@ void HeadlessBridge::SetEffectsGain(double gain) {
 void HeadlessBridge::SetMusicGain(double gain) {
   m_musicGain = gain;
   m_journal.Add("music gain", NumberText(gain), gain);
+}
+
+}  // namespace racecore::headless
+
+namespace racecore::headless {
+
+LocalTime HeadlessBridge::GetLocalTime() const {
+  return FromEpochSeconds(static_cast<long long>(std::floor(m_localStart + m_localOffset + m_clock)));
+}
+
+void HeadlessBridge::SetLocalTime(const LocalTime& time) {
+  m_localStart = static_cast<double>(ToEpochSeconds(time)) - m_clock;
+  m_localOffset = 0;
 }
 
 }  // namespace racecore::headless

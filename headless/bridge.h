@@ -26,7 +26,8 @@ class HeadlessRanking : public RankingService {
 
 class HeadlessBridge : public HostBridge {
  public:
-  HeadlessBridge(Journal& journal, SaveStore& store) : m_journal(journal), m_store(store), m_ranking(journal) {}
+  HeadlessBridge(Journal& journal, SaveStore& store, const double& clock)
+      : m_journal(journal), m_store(store), m_ranking(journal), m_clock(clock) {}
 
   bool RequestSystem(int code) override;
   void PlaySoundEffect(std::string_view file, int loop) override;
@@ -43,6 +44,12 @@ class HeadlessBridge : public HostBridge {
   void SetMusicGain(double gain) override;
   double GetMusicGain() const override { return m_musicGain; }
   RankingService& Ranking() override { return m_ranking; }
+  LocalTime GetLocalTime() const override;
+
+  // The local time at the session's start; it then runs with the game clock.
+  void SetLocalTime(const LocalTime& time);
+  // Moves the local time on (a day change, a repair waiting overnight).
+  void AdvanceLocalTime(double seconds) { m_localOffset += seconds; }
 
   // --- Settings for tests and the program ---
   // The answer to an availability request (false until set).
@@ -58,6 +65,10 @@ class HeadlessBridge : public HostBridge {
   Journal& m_journal;
   SaveStore& m_store;
   HeadlessRanking m_ranking;
+  const double& m_clock;
+  // Seconds since 1970-01-01 00:00:00 of the local time at clock 0.
+  double m_localStart = 1798761600;  // 2027-01-01 00:00:00
+  double m_localOffset = 0;
   std::map<int, bool> m_answers;
   std::map<std::pair<std::string, std::string>, double, std::less<>> m_promotion;
   std::vector<std::string> m_filterWords;

@@ -8,7 +8,7 @@ Session::Session(PlatformOptions options)
     : pages(journal, options.channel, options.language),
       engine(journal, pages, options.seed),
       store(options.savePath, journal),
-      bridge(journal, store),
+      bridge(journal, store, clock),
       game(engine, bridge) {
   pages.SetStrict(options.strict);
   pages.LoadLayouts(options.layoutDir.empty() ? DefaultLayoutDir() : options.layoutDir);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "host/local_time.h"
 #include "host/save_section.h"
 #include "host/value.h"
 
@@ -49,6 +50,9 @@ class HostBridge {
   virtual double GetEffectsGain() const = 0;
   virtual void SetMusicGain(double gain) = 0;
   virtual double GetMusicGain() const = 0;
+
+  // The device's local date and time now.
+  virtual LocalTime GetLocalTime() const = 0;
 
   virtual RankingService& Ranking() = 0;
 };

@@ -78,7 +78,7 @@ void Game::GameStart() {
   }
   if (channel.m_bIapChina) {
     const double limit = bridge.GetPromotionValue("price", "lan");
-    if (limit > 0) record_racer.m_lan_start_limit = static_cast<int>(limit);
+    if (limit > 0) record_racer.m_lan_start_limit = ClampToInt(limit, 1, 1000000);
   }
 }
 

@@ -73,7 +73,7 @@ class Game {
   LeaderboardData leaderboard_data{*this};
   LevelData level_data{*this};
   Ui ui{*this};
-  RecordRacer record_racer;
+  RecordRacer record_racer{*this};
 
   // The repeated game-start request: requests still to send, and seconds to
   // the next one.

@@ -1,6 +1,9 @@
 #include "scripts/util.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "host/civil_time.h"
 
 #include "scripts/game.h"
 
@@ -12,6 +15,18 @@ Protected Set_protection(double value) {
 
 double Get_protection(const Protected& scrambled) {
   return Protected::kC / (Protected::kA * scrambled.m_scrambled) - Protected::kB / Protected::kA;
+}
+
+int ClampToInt(double value, int lo, int hi) {
+  if (std::isnan(value)) return lo;
+  return static_cast<int>(std::clamp(std::floor(value), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+int ClampedCount(std::optional<double> stored, int max) { return stored ? ClampToInt(*stored, 0, max) : 0; }
+
+double Util::SecondsSince(const LocalTime& then) const {
+  const long long elapsed = ToEpochSeconds(m_game.bridge.GetLocalTime()) - ToEpochSeconds(then);
+  return elapsed > 0 ? static_cast<double>(elapsed) : 0;
 }
 
 double Util::RandomFloat(double fmin, double fmax) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/local_time.h"
 #include "host/value.h"
 
 namespace racecore {
@@ -107,6 +108,10 @@ class Util {
   // The part `num` places after the first part equal to `part`, or nothing.
   std::optional<std::string> GetStringDataFromPart(std::string_view text, std::string_view part, int num);
 
+  // Seconds from a local time to the host's local time now; 0 when it lies
+  // in the future (a clock set back never gives a negative wait).
+  double SecondsSince(const LocalTime& then) const;
+
  private:
   // 0-based index drawn with RandomInt(1, size); nothing for an empty list.
   std::optional<int> RandomIndex(std::size_t size, std::string_view caller);
@@ -116,6 +121,13 @@ class Util {
   // Every part found so far, by whole text and part number; kept for the run.
   std::unordered_map<std::string, std::unordered_map<int, std::string>> m_stringList;
 };
+
+// A stored or remote number as an int, clamped into [lo, hi] first so that
+// any finite or infinite value converts safely; NaN gives lo.
+int ClampToInt(double value, int lo, int hi);
+
+// A saved count: missing reads as 0, and it is kept to 0..max.
+int ClampedCount(std::optional<double> stored, int max);
 
 // The number of entries of any container.
 template <class Container>
