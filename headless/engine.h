@@ -13,7 +13,8 @@ namespace racecore::headless {
 
 class HeadlessEngine : public EngineServices {
  public:
-  HeadlessEngine(Journal& journal, PageManager& pages, std::uint64_t seed);
+  // The clock is the session's, shared with the journal's time stamps.
+  HeadlessEngine(Journal& journal, PageManager& pages, std::uint64_t seed, double& clock);
 
   void Log(std::string_view line) override;
   double RandomUnit() override;
@@ -26,15 +27,13 @@ class HeadlessEngine : public EngineServices {
   std::size_t ScriptedDrawsLeft() const { return m_scripted.size(); }
 
   void AdvanceClock(double seconds) { m_clock += seconds; }
-  // The clock by reference, for the journal's time stamps.
-  const double& ClockRef() const { return m_clock; }
 
  private:
   Journal& m_journal;
   PageManager& m_pages;
   std::mt19937_64 m_random;
   std::deque<double> m_scripted;
-  double m_clock = 0;
+  double& m_clock;
 };
 
 }  // namespace racecore::headless

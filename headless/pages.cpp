@@ -293,36 +293,39 @@ void HeadlessPageManager::AdvanceClips(double duration) {
 }
 
 void HeadlessPageManager::BindAndInit(const BehaviourRegistry& registry) {
-  for (auto& [name, page] : m_pages) {
-    const std::string behaviourName = page->m_root.GetProperty("behaviour").value_or(name);
-    if (registry.Has(behaviourName)) page->SetBehaviour(registry.Make(behaviourName));
-    page->m_root.Walk([&](HeadlessWidget& w) {
-      if (&w == &page->m_root) return;
+  for (auto& entry : m_pages) {
+    const std::string& pageName = entry.first;
+    HeadlessPage& page = *entry.second;
+    const std::string behaviourName = page.m_root.GetProperty("behaviour").value_or(pageName);
+    if (registry.Has(behaviourName)) page.SetBehaviour(registry.Make(behaviourName));
+    page.m_root.Walk([&](HeadlessWidget& w) {
+      if (&w == &page.m_root) return;
       const std::optional<std::string> wanted = w.GetProperty("behaviour");
       if (!wanted) return;
       if (!registry.Has(*wanted)) {
-        Diagnose("page " + name + ": control " + w.Name() + " names unknown behaviour " + *wanted);
+        Diagnose("page " + pageName + ": control " + w.Name() + " names unknown behaviour " + *wanted);
         return;
       }
       w.SetBehaviour(registry.Make(*wanted));
     });
   }
-  // Controls before the page that links them, children before parents.
-  for (auto& [name, page] : m_pages) {
-    std::vector<HeadlessWidget*> order;
-    page->m_root.Walk([&](HeadlessWidget& w) {
-      if (&w != &page->m_root) order.push_back(&w);
-    });
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      if (WidgetBehaviour* behaviour = (*it)->GetBehaviour()) {
-        behaviour->Init();
-        behaviour->EventInit();
-      }
+  // Controls before the page that links them, children before parents,
+  // siblings in their order.
+  for (auto& entry : m_pages) {
+    HeadlessPage& page = *entry.second;
+    for (const auto& child : page.m_root.Children()) InitSubtree(*child);
+    if (page.m_behaviour) {
+      page.m_behaviour->Init();
+      page.m_behaviour->EventInit();
     }
-    if (page->m_behaviour) {
-      page->m_behaviour->Init();
-      page->m_behaviour->EventInit();
-    }
+  }
+}
+
+void HeadlessPageManager::InitSubtree(HeadlessWidget& widget) {
+  for (const auto& child : widget.Children()) InitSubtree(*child);
+  if (WidgetBehaviour* behaviour = widget.GetBehaviour()) {
+    behaviour->Init();
+    behaviour->EventInit();
   }
 }
 
@@ -356,7 +359,14 @@ bool HeadlessPageManager::LoadLayoutText(std::string_view xml, std::string_view 
     Diagnose("layout " + std::string(origin) + ": not a page layout (" + parsed.description() + ")");
     return false;
   }
-  HeadlessPage& page = AddPage(root.attribute("name").value());
+  const std::string name = root.attribute("name").value();
+  // A page is one object for the whole session: a second layout of the same
+  // name must not replace the one already built (and perhaps bound or open).
+  if (GetPage(name) != nullptr) {
+    Diagnose("layout " + std::string(origin) + ": page " + name + " is already built, layout ignored");
+    return false;
+  }
+  HeadlessPage& page = AddPage(name);
   ReadWidget(root, page.Root());
   return true;
 }

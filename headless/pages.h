@@ -186,6 +186,7 @@ class HeadlessPageManager : public PageManager {
   Journal& GetJournal() { return m_journal; }
 
  private:
+  void InitSubtree(HeadlessWidget& widget);
   void Activate(HeadlessPage& page);
   void Deactivate(HeadlessPage& page);
   void Open(HeadlessPage& page, bool asWindow);

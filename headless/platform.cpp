@@ -6,7 +6,7 @@ std::string DefaultLayoutDir() { return RACECORE_ASSETS_DIR "/ui"; }
 
 Session::Session(PlatformOptions options)
     : pages(journal, options.channel, options.language),
-      engine(journal, pages, options.seed),
+      engine(journal, pages, options.seed, clock),
       store(options.savePath, journal),
       bridge(journal, store, clock),
       game(engine, bridge) {
@@ -19,7 +19,6 @@ void Session::Boot() { game.GlobalInit(); }
 
 void Session::Frame(double duration) {
   engine.AdvanceClock(duration);
-  clock = engine.Clock();
   game.GlobalUpdate(duration);
   pages.Update(duration);
 }

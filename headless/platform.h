@@ -59,7 +59,8 @@ class Session {
   // Log lines written so far.
   std::vector<std::string> LogLines() const { return journal.NamesOf("log"); }
 
-  // Declared in dependency order: the journal stamps with the engine's clock.
+  // Declared in dependency order. The game clock: the engine advances it,
+  // the journal stamps with it, the local time runs with it.
   double clock = 0;
   Journal journal{clock};
   HeadlessPageManager pages;

@@ -141,10 +141,13 @@ StoredSections SaveStore::ReadAll() const {
     Diagnose(std::string("save store: cannot read: ") + sqlite3_errmsg(m_db));
     return sections;
   }
-  while (sqlite3_step(select.get()) == SQLITE_ROW) {
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    // By byte count: a text may hold a zero byte.
     const auto column = [&](int i) {
       const unsigned char* text = sqlite3_column_text(select.get(), i);
-      return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+      const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(select.get(), i));
+      return text != nullptr ? std::string(reinterpret_cast<const char*>(text), bytes) : std::string();
     };
     const std::string section = column(0);
     const std::string key = column(1);
@@ -162,6 +165,11 @@ StoredSections SaveStore::ReadAll() const {
       continue;
     }
     sections[section].Set(key, std::move(value));
+  }
+  if (rc != SQLITE_DONE) {
+    // Half a save is worse than none: the tables keep their start-up state.
+    Diagnose(std::string("save store: reading stopped: ") + sqlite3_errmsg(m_db) + ", nothing loaded");
+    return {};
   }
   return sections;
 }
