@@ -1,5 +1,6 @@
 #include "scripts/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,10 +18,13 @@ constexpr double kOffTint = 0.3;
 // the hundredth they stand for; this much is still that hundredth.
 constexpr double kTimeTolerance = 1e-6;
 
-// Whole units of `unit` seconds in a time; negative or non-finite times are 0.
+// Longer than any race or repair; keeps the whole units within range.
+constexpr double kMaxTime = 1e12;
+
+// Whole units (hundredths, seconds) in a time; negative or non-finite times are 0.
 long long WholeUnits(double time, double perSecond) {
   if (!std::isfinite(time) || time <= 0) return 0;
-  return static_cast<long long>(std::floor(time * perSecond + kTimeTolerance));
+  return static_cast<long long>(std::floor(std::min(time, kMaxTime) * perSecond + kTimeTolerance));
 }
 
 std::string TwoDigits(long long value) {

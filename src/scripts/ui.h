@@ -50,11 +50,13 @@ class Ui {
   // Duration as hours, minutes and seconds ("1:02:05").
   static std::string DurationToString(double time);
 
-  // The behaviour of a page as one of its operation interfaces; null (with a
-  // diagnostic line naming the operation) when the page doesn't offer it.
+  // The behaviour of a page as one of its operation interfaces; null (with one
+  // diagnostic line naming the operation) when the page is missing or doesn't
+  // offer it.
   template <class Ops>
   Ops* GetOps(std::string_view page, std::string_view operation) const {
-    Ops* ops = dynamic_cast<Ops*>(GetScript(page));
+    Page* holder = Pages().FindPage(page);
+    Ops* ops = holder != nullptr ? dynamic_cast<Ops*>(holder->GetBehaviour()) : nullptr;
     if (ops == nullptr) NoOperation(page, operation);
     return ops;
   }
