@@ -94,6 +94,11 @@ void Config::Load(const SaveSection& tbl) {
       continue;
     }
     if (const double* number = std::get_if<double>(&stored)) {
+      // NaN would pass the range clamp untouched and reach the host.
+      if (!std::isfinite(*number)) {
+        m_game.Log("config Load: " + key + " holds a number that is not finite, skipped");
+        continue;
+      }
       LoadData(i, InRange(i, *number));
     } else {
       LoadData(i, stored);

@@ -24,6 +24,13 @@ struct ConsoleCommand {
   bool privateText = false;
 };
 
+// Characters of a UTF-8 text: every byte but the continuation bytes.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
 // A console amount, whether it came as a number or as text.
 std::optional<double> Amount(Game& game, std::string_view command, const Value& param) {
   const std::optional<double> amount = ValueNumber(param);
@@ -210,7 +217,7 @@ void Game::OnConsole(std::string_view command, const Value& param) {
     if (entry.name == command) found = &entry;
   }
   if (found != nullptr && found->privateText) {
-    Log(std::string(command) + " (" + std::to_string(ValueText(param).size()) + " characters)");
+    Log(std::string(command) + " (" + std::to_string(CharacterCount(ValueText(param))) + " characters)");
   } else {
     Log(std::string(command) + " " + ValueText(param));
   }
