@@ -6,10 +6,6 @@
 
 namespace racecore::headless {
 
-void HeadlessRanking::PostBoardScore(std::string_view board, double score) {
-  m_journal.Add("board score", std::string(board), score);
-}
-
 bool HeadlessBridge::RequestSystem(int code) {
   m_journal.Add("request", std::to_string(code), static_cast<double>(code));
   const auto it = m_answers.find(code);

@@ -9,25 +9,17 @@
 #include <utility>
 
 #include "headless/journal.h"
+#include "headless/ranking.h"
+#include "headless/tournament.h"
 #include "headless/save_store.h"
 #include "host/host_bridge.h"
 
 namespace racecore::headless {
 
-// Board scores posted, and boards asked to be shown, recorded in the journal.
-class HeadlessRanking : public RankingService {
- public:
-  explicit HeadlessRanking(Journal& journal) : m_journal(journal) {}
-  void PostBoardScore(std::string_view board, double score) override;
-
- private:
-  Journal& m_journal;
-};
-
 class HeadlessBridge : public HostBridge {
  public:
   HeadlessBridge(Journal& journal, SaveStore& store, const double& clock)
-      : m_journal(journal), m_store(store), m_ranking(journal), m_clock(clock) {}
+      : m_journal(journal), m_store(store), m_ranking(journal), m_tournament(journal), m_clock(clock) {}
 
   bool RequestSystem(int code) override;
   void PlaySoundEffect(std::string_view file, int loop) override;
@@ -44,6 +36,9 @@ class HeadlessBridge : public HostBridge {
   void SetMusicGain(double gain) override;
   double GetMusicGain() const override { return m_musicGain; }
   RankingService& Ranking() override { return m_ranking; }
+  TournamentService& Tournament() override { return m_tournament; }
+  HeadlessRanking& RankingStandIn() { return m_ranking; }
+  HeadlessTournament& TournamentStandIn() { return m_tournament; }
   LocalTime GetLocalTime() const override;
 
   // The local time at the session's start; it then runs with the game clock.
@@ -65,6 +60,7 @@ class HeadlessBridge : public HostBridge {
   Journal& m_journal;
   SaveStore& m_store;
   HeadlessRanking m_ranking;
+  HeadlessTournament m_tournament;
   const double& m_clock;
   // Seconds since 1970-01-01 00:00:00 of the local time at clock 0.
   double m_localStart = 1798761600;  // 2027-01-01 00:00:00

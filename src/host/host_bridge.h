@@ -7,18 +7,10 @@
 
 #include "host/local_time.h"
 #include "host/save_section.h"
+#include "host/services.h"
 #include "host/value.h"
 
 namespace racecore {
-
-// Per-city best-lap boards, on the game's own server or the store's service.
-class RankingService {
- public:
-  virtual ~RankingService() = default;
-  // Posts a score to a board; a score of -1 asks the host to show that
-  // board of the store's game service instead.
-  virtual void PostBoardScore(std::string_view board, double score) = 0;
-};
 
 class HostBridge {
  public:
@@ -55,6 +47,7 @@ class HostBridge {
   virtual LocalTime GetLocalTime() const = 0;
 
   virtual RankingService& Ranking() = 0;
+  virtual TournamentService& Tournament() = 0;
 };
 
 }  // namespace racecore

@@ -1,0 +1,48 @@
+#pragma once
+// The online services of the host. Requests go out here; answers come back
+// later, never inside the request, as calls into the system's modules.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "host/value.h"
+
+namespace racecore {
+
+// A record of named fields as a service sends or takes it. What arrives is
+// checked where it arrives.
+using ServiceRecord = std::map<std::string, Value, std::less<>>;
+
+// Online race events: the event list, each event's board and the player's
+// position in it, result uploads and prize claims.
+class TournamentService {
+ public:
+  virtual ~TournamentService() = default;
+  // Answered by BeginAddEvent, then one AddEvent per event.
+  virtual void RequestEventList() = 0;
+  // Answered by BeginAddRankList, then one AddRankList per row, in position order.
+  virtual void RequestEventBoard(std::string_view id) = 0;
+  // Answered by AddUserSelfRank.
+  virtual void RequestEventRank(std::string_view id) = 0;
+  // The player's race in an event: best time and car.
+  virtual void SubmitEventResult(std::string_view id, const ServiceRecord& result) = 0;
+  // A prize claim with the player's contact details.
+  virtual void ClaimPrize(std::string_view id, const ServiceRecord& claim) = 0;
+};
+
+// Per-city best-lap boards, on the game's own server or the store's service.
+class RankingService {
+ public:
+  virtual ~RankingService() = default;
+  // Posts a score to a board; a score of -1 asks the host to show that
+  // board of the store's game service instead.
+  virtual void PostBoardScore(std::string_view board, double score) = 0;
+  // Answered by one AddRankList per row, in rank order, then RequestOver;
+  // or by RequestLeaderboardFail.
+  virtual void RequestTopRanks(int count, std::string_view board) = 0;
+  // Answered by SetSelfRank, or by RequestSelfRankFail.
+  virtual void RequestOwnRank(std::string_view board) = 0;
+};
+
+}  // namespace racecore
