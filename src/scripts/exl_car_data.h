@@ -89,6 +89,8 @@ using CarColumn = std::variant<double, std::string, LevelList>;
 // The column of that name (a tuning key included), or nothing when the row
 // has no such column.
 std::optional<CarColumn> GetCarColumn(const CarRow& row, std::string_view column);
+// The names of every column but the tuning keys, in row order.
+std::span<const std::string_view> CarColumnNames();
 
 // The car rows, in catalogue order from the weakest car to the best.
 std::span<const CarRow> ExlCarData();
