@@ -42,16 +42,16 @@ bool AddCrystalAmount(Game& game, std::string_view command, const Value& param, 
   const std::optional<double> amount = Amount(game, command, param);
   if (!amount) return false;
   if (announce) game.Log("Add Crystal " + NumberText(*amount));
-  game.Log(std::string(command) + ": no wallet in this build");
-  return false;
+  game.currency.AddCrystal(*amount);
+  return true;
 }
 
 bool AddCashAmount(Game& game, std::string_view command, const Value& param, bool announce) {
   const std::optional<double> amount = Amount(game, command, param);
   if (!amount) return false;
   if (announce) game.Log("Add Gold " + NumberText(*amount));
-  game.Log(std::string(command) + ": no wallet in this build");
-  return false;
+  game.currency.AddCash(*amount);
+  return true;
 }
 
 bool Crystal(Game& game, const Value& param) { return AddCrystalAmount(game, "crystal", param, true); }
@@ -60,26 +60,32 @@ bool AddCrystal(Game& game, const Value& param) { return AddCrystalAmount(game, 
 bool AddCash(Game& game, const Value& param) { return AddCashAmount(game, "AddCash", param, false); }
 
 bool VideoCrystal(Game& game, const Value&) {
-  game.Log("VideoCrystal: no wallet in this build");
-  return false;
+  game.currency.AddCrystal(1);
+  return true;
 }
 
 bool AddCar(Game& game, const Value& param) {
-  game.Log("AddCar " + ValueText(param) + ": no car records in this build");
-  return false;
+  game.record_car.BuyCarByName(ValueText(param));
+  return true;
 }
 
 bool AddVip(Game& game, const Value& param) {
-  if (!Amount(game, "AddVip", param)) return false;
-  game.Log("AddVip: no wallet in this build");
-  return false;
+  const std::optional<double> count = Amount(game, "AddVip", param);
+  if (!count) return false;
+  game.currency.AddVip(ClampToInt(*count, -Currency::kMaxVip, Currency::kMaxVip));
+  return true;
 }
 
+// A waiting repair is answered before a waiting video reward, and only one
+// of them per answer.
 bool Video(Game& game, const Value& param) {
   const bool ok = ValueText(param) == "ok";
   if (ok) game.Log("video ok");
-  // A waiting repair is answered before a waiting video reward.
-  game.Log("Video: no car records or wallet in this build, nothing was waiting");
+  if (game.record_car.m_fix_by_video > 0) {
+    game.record_car.OnVideoFix(ok);
+  } else if (game.currency.m_bVideo) {
+    game.currency.OnVideoReward(ok);
+  }
   return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "scripts/game.h"
 
 #include "host/page_manager.h"
+#include "scripts/game_data_check.h"
 #include "scripts/system_event.h"
 #include "ui/script/register.h"
 
@@ -12,7 +13,14 @@ constexpr double kTimerEpsilon = 1e-9;
 }  // namespace
 
 Game::Game(EngineServices& engineServices, HostBridge& hostBridge)
-    : engine(engineServices), bridge(hostBridge), m_savedTables{{{"config", &config}}} {
+    : engine(engineServices),
+      bridge(hostBridge),
+      m_savedTables{{
+          {"config", &config},
+          {"currency", &currency},
+          {"record_car", &record_car},
+          {"record_level", &record_level},
+      }} {
   RegisterUiScriptBehaviours(m_behaviours, *this);
 }
 
@@ -23,9 +31,10 @@ void Game::GlobalInit() {
   config.Init();
   channel.InitChannel(engine.Pages().CurrentChannel());
   level_data.Init();
-  Log("currency Init: no wallet in this build");
-  Log("record_car Init: no car records in this build");
-  Log("record_level Init: no level records in this build");
+  CheckGameData([this](std::string_view line) { Log(line); });
+  currency.Init();
+  record_car.Init();
+  record_level.Init();
   Log("record_racer Init: no racer profile records in this build");
   Log("record_ranking Init: no leaderboard cache in this build");
   Log("record_event Init: no event records in this build");
@@ -48,10 +57,12 @@ void Game::GlobalUpdate(double duration) {
 }
 
 void Game::StartTestMode() {
-  Log("currency OnTest: no wallet in this build");
+  currency.OnTest();
   record_racer.m_tutorial_beginner = true;
   Log("StartTestMode.");
 }
+
+void Game::OnGiftCode(std::string_view type, const Value& value) { currency.OnGiftCode(type, value); }
 
 void Game::Save() {
   Log("save file start.");

@@ -13,11 +13,16 @@
 #include "scripts/channel.h"
 #include "scripts/city_info.h"
 #include "scripts/config.h"
+#include "scripts/currency.h"
 #include "scripts/level_data.h"
+#include "scripts/property_car.h"
+#include "scripts/record_car.h"
+#include "scripts/record_level.h"
 #include "scripts/record_racer.h"
 #include "scripts/ui.h"
 #include "scripts/ui_sound.h"
 #include "scripts/util.h"
+#include "ui/script/vip_info.h"
 
 namespace racecore {
 
@@ -36,6 +41,9 @@ class Game {
   void OnConsole(std::string_view command, const Value& param);
   // Host-only entry for test builds: test wallet, and saving works at once.
   void StartTestMode();
+  // Host entry: the player redeemed a gift code of a kind ("crystal", "gold",
+  // "vip", "car") and value.
+  void OnGiftCode(std::string_view type, const Value& value);
 
   // --- Operations shared by every module ---
   // Saves every saved table, once the beginner tutorial is done.
@@ -73,6 +81,11 @@ class Game {
   LeaderboardData leaderboard_data{*this};
   LevelData level_data{*this};
   Ui ui{*this};
+  PropertyCar property_car{*this};
+  Currency currency{*this};
+  VipRules vip_info{*this};
+  RecordCar record_car{*this};
+  RecordLevel record_level{*this};
   RecordRacer record_racer{*this};
 
   // The repeated game-start request: requests still to send, and seconds to
@@ -84,7 +97,7 @@ class Game {
   void Fade(std::string_view page, std::string_view clip, bool openFirst);
 
   BehaviourRegistry m_behaviours;
-  std::array<SavedTableEntry, 1> m_savedTables;
+  std::array<SavedTableEntry, 4> m_savedTables;
 };
 
 }  // namespace racecore

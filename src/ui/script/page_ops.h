@@ -33,6 +33,14 @@ class RewardDialogOps {
   virtual void SetReward(std::string_view type, double count) = 0;
 };
 
+// The repair pages "page_weihu" and "page_baoyang".
+class RepairPageOps {
+ public:
+  virtual ~RepairPageOps() = default;
+  // A repair paid by a rewarded video is done: show the car as repaired.
+  virtual void OnVideoFinish() = 0;
+};
+
 // The game's own board dialog "ranklist".
 class LeaderboardDialogOps {
  public:

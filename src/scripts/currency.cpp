@@ -1,0 +1,238 @@
+#include "scripts/currency.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/civil_time.h"
+#include "scripts/game.h"
+#include "ui/script/page_ops.h"
+
+namespace racecore {
+
+namespace {
+
+// Gift codes up to this many crystals may be redeemed once a week.
+constexpr double kLimitedGiftCode = 30;
+constexpr double kGiftCodeWeek = 604800;
+// Saved gift-code lists longer than this are damaged.
+constexpr int kMaxGiftCodes = 1000;
+
+}  // namespace
+
+void Currency::Init() {
+  if (m_game.channel.m_bIapChina) m_exchange_value_list = {500, 5000, 10000, 50000};
+}
+
+double Currency::GetStar() const { return std::floor(m_star); }
+double Currency::GetCash() const { return std::floor(m_cash); }
+double Currency::GetCrystal() const { return std::floor(m_crystal); }
+
+void Currency::AddStar(double count) {
+  m_star += count;
+  m_event.name = "add_star";
+  m_event.value = count;
+  m_game.record_racer.OnEvent(m_event);
+}
+
+void Currency::AddVip(int count) { m_vip_lv = std::clamp(m_vip_lv + count, 0, kMaxVip); }
+
+bool Currency::Pay(double& held, double amount, bool openTopUp, WidgetBehaviour* delegate) {
+  if (amount <= held) {
+    held -= amount;
+    return true;
+  }
+  if (openTopUp) {
+    m_op_delegate = delegate;
+    m_game.ui.OpenDialog("mini_iap");
+  }
+  return false;
+}
+
+bool Currency::PayCash(double amount, bool openTopUp, WidgetBehaviour* delegate) {
+  return Pay(m_cash, amount, openTopUp, delegate);
+}
+
+bool Currency::PayCrystal(double amount, bool openTopUp, WidgetBehaviour* delegate) {
+  return Pay(m_crystal, amount, openTopUp, delegate);
+}
+
+bool Currency::PayOut(double cash, double crystals, bool openTopUp, WidgetBehaviour* delegate) {
+  if (cash > 0) return PayCash(cash, openTopUp, delegate);
+  if (crystals > 0) return PayCrystal(crystals, openTopUp, delegate);
+  return false;
+}
+
+std::optional<int> Currency::Offer(int offer, std::string_view caller) const {
+  if (offer < 1 || offer > static_cast<int>(m_exchange_value_list.size())) {
+    m_game.Log(std::string(caller) + ": no exchange offer " + std::to_string(offer));
+    return std::nullopt;
+  }
+  return offer - 1;
+}
+
+std::optional<double> Currency::GetExchangeValue(int offer) const {
+  const std::optional<int> i = Offer(offer, "GetExchangeValue");
+  if (!i) return std::nullopt;
+  return m_exchange_value_list[static_cast<std::size_t>(*i)];
+}
+
+std::optional<double> Currency::GetExchangePrice(int offer) const {
+  const std::optional<int> i = Offer(offer, "GetExchangePrice");
+  if (!i) return std::nullopt;
+  return m_exchange_price_list[static_cast<std::size_t>(*i)];
+}
+
+void Currency::OnExchange(int offer) {
+  const std::optional<int> i = Offer(offer, "OnExchange");
+  if (!i) return;
+  const double price = m_exchange_price_list[static_cast<std::size_t>(*i)];
+  if (m_crystal < price) return;
+  m_crystal -= price;
+  m_cash += m_exchange_value_list[static_cast<std::size_t>(*i)];
+  m_game.Save();
+}
+
+void Currency::Rate() {
+  if (m_game.channel.m_bGooglePlus || m_rate) return;
+  m_rate = true;
+  m_crystal += 5;
+  m_game.Save();
+}
+
+void Currency::Like() {
+  if (m_facebook) return;
+  m_facebook = true;
+  m_cash += 1000;
+  m_game.Save();
+}
+
+void Currency::Follow() {
+  if (m_twitter) return;
+  m_twitter = true;
+  m_cash += 1000;
+  m_game.Save();
+}
+
+void Currency::OnVideoReward(bool finished) {
+  if (!finished) return;
+  if (m_game.channel.m_channel != "ios") {
+    m_cash += 500;
+    m_bVideo = false;
+    return;
+  }
+  // On this channel every watched video pays, mostly gold, sometimes a crystal.
+  const bool gold = m_game.engine.RandomUnit() < 0.9;
+  if (gold) {
+    m_cash += 1000;
+  } else {
+    m_crystal += 1;
+  }
+  if (RewardDialogOps* dialog = m_game.ui.GetOps<RewardDialogOps>("pop_get", "SetReward")) {
+    dialog->SetReward(gold ? "gold" : "crystal", gold ? 1000 : 1);
+    m_game.ui.OpenDialog("pop_get");
+  }
+}
+
+GiftCodeRecord& Currency::GetGiftCodeRecord(double id) {
+  for (GiftCodeRecord& record : m_gift_code) {
+    if (record.id == id) return record;
+  }
+  m_gift_code.push_back({id, 0, m_game.bridge.GetLocalTime()});
+  return m_gift_code.back();
+}
+
+void Currency::OnGiftCode(std::string_view type, const Value& value) {
+  const std::optional<double> amount = ValueNumber(value);
+  if (!amount || *amount <= 0) {
+    m_game.Log("OnGiftCode " + std::string(type) + ": value " + ValueText(value) + " is not a number above 0, refused");
+    return;
+  }
+  if (type == "crystal") {
+    if (*amount <= kLimitedGiftCode) {
+      GiftCodeRecord& record = GetGiftCodeRecord(*amount);
+      if (record.count > 0) {
+        if (m_game.util.SecondsSince(record.time) <= kGiftCodeWeek) {
+          m_game.Log("OnGiftCode failed.");
+          return;
+        }
+        ++record.count;
+        record.time = m_game.bridge.GetLocalTime();
+      } else {
+        record.count = 1;
+      }
+    }
+    m_crystal += *amount;
+  } else if (type == "gold") {
+    m_cash += *amount;
+  } else if (type == "vip") {
+    if (m_vip_lv < kMaxVip) ++m_vip_lv;
+  } else if (type == "car") {
+    if (*amount == std::floor(*amount)) m_game.record_car.BuyCar(ClampToInt(*amount, 0, 1000000));
+  }
+  m_game.Save();
+  m_game.bridge.PlaySoundEffect(m_game.ui_sound.winlose_star, 0);
+}
+
+void Currency::OnTest() {
+  m_star = 30;
+  m_cash = 9999999;
+  m_crystal = 99999;
+  m_event.name = "add_star";
+  m_event.value = 0;
+  m_game.record_racer.OnEvent(m_event);
+}
+
+void Currency::Save(SaveSection& tbl) {
+  tbl.SetNumber("star", m_star);
+  tbl.SetNumber("cash", m_cash);
+  tbl.SetNumber("crystal", m_crystal);
+  tbl.SetBool("rate", m_rate);
+  tbl.SetBool("share", m_share);
+  tbl.SetBool("facebook", m_facebook);
+  tbl.SetBool("twitter", m_twitter);
+  tbl.SetNumber("vip_lv", m_vip_lv);
+  tbl.SetNumber("gift_code_count", static_cast<double>(m_gift_code.size()));
+  for (std::size_t i = 0; i < m_gift_code.size(); ++i) {
+    const GiftCodeRecord& record = m_gift_code[i];
+    const int n = static_cast<int>(i) + 1;
+    tbl.SetNumber(SaveSection::NumberedKey("gc_id_", n), record.id);
+    tbl.SetNumber(SaveSection::NumberedKey("gc_count_", n), record.count);
+    tbl.SetNumber(SaveSection::NumberedKey("gc_year_", n), record.time.year);
+    tbl.SetNumber(SaveSection::NumberedKey("gc_mon_", n), record.time.mon);
+    tbl.SetNumber(SaveSection::NumberedKey("gc_day_", n), record.time.day);
+    tbl.SetNumber(SaveSection::NumberedKey("gc_hour_", n), record.time.hour);
+    tbl.SetNumber(SaveSection::NumberedKey("gc_min_", n), record.time.min);
+    tbl.SetNumber(SaveSection::NumberedKey("gc_sec_", n), record.time.sec);
+  }
+}
+
+void Currency::Load(const SaveSection& tbl) {
+  m_star = tbl.GetNumber("star").value_or(m_star);
+  m_cash = tbl.GetNumber("cash").value_or(m_cash);
+  m_crystal = tbl.GetNumber("crystal").value_or(m_crystal);
+  m_rate = tbl.GetBool("rate").value_or(m_rate);
+  m_share = tbl.GetBool("share").value_or(m_share);
+  m_facebook = tbl.GetBool("facebook").value_or(m_facebook);
+  m_twitter = tbl.GetBool("twitter").value_or(m_twitter);
+  if (const std::optional<double> vip = tbl.GetNumber("vip_lv")) {
+    m_vip_lv = ClampToInt(*vip, 0, kMaxVip);
+  }
+  const int count = ClampedCount(tbl.GetNumber("gift_code_count"), kMaxGiftCodes);
+  m_gift_code.clear();
+  for (int n = 1; n <= count; ++n) {
+    const std::optional<double> id = tbl.GetNumber(SaveSection::NumberedKey("gc_id_", n));
+    if (!id) {
+      m_game.Log("currency Load: gift code " + std::to_string(n) + " has no id, skipped");
+      continue;
+    }
+    const auto whole = [&](std::string_view prefix) {
+      return ClampToInt(tbl.GetNumber(SaveSection::NumberedKey(prefix, n)).value_or(0), -1000000, 1000000);
+    };
+    GiftCodeRecord record{*id, std::max(0, whole("gc_count_")), {}};
+    record.time = {whole("gc_year_"), whole("gc_mon_"), whole("gc_day_"),
+                   whole("gc_hour_"), whole("gc_min_"), whole("gc_sec_")};
+    m_gift_code.push_back(record);
+  }
+}
+
+}  // namespace racecore
