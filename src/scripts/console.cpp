@@ -72,7 +72,8 @@ bool AddCar(Game& game, const Value& param) {
 bool AddVip(Game& game, const Value& param) {
   const std::optional<double> count = Amount(game, "AddVip", param);
   if (!count) return false;
-  game.currency.AddVip(ClampToInt(*count, -Currency::kMaxVip, Currency::kMaxVip));
+  // The VIP level only ever rises.
+  game.currency.AddVip(ClampToInt(*count, 0, Currency::kMaxVip));
   return true;
 }
 
