@@ -13,12 +13,15 @@ Session::Session(PlatformOptions options)
   pages.SetStrict(options.strict);
   pages.LoadLayouts(options.layoutDir.empty() ? DefaultLayoutDir() : options.layoutDir);
   pages.BindAndInit(game.Behaviours());
+  bridge.RankingStandIn().Attach(game);
 }
 
 void Session::Boot() { game.GlobalInit(); }
 
 void Session::Frame(double duration) {
   engine.AdvanceClock(duration);
+  // Service answers arrive at the start of a frame, before the game's update.
+  bridge.RankingStandIn().Tick();
   game.GlobalUpdate(duration);
   pages.Update(duration);
 }

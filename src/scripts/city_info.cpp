@@ -92,6 +92,8 @@ const BoardIds* LeaderboardData::Find(std::string_view city) {
   return nullptr;
 }
 
+std::span<const BoardIds> LeaderboardData::Boards() { return kBoards; }
+
 std::optional<std::string> LeaderboardData::GetId(std::string_view city) const {
   const BoardIds* board = Find(city);
   if (board == nullptr) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,8 @@ class LeaderboardData {
   std::optional<std::string> GetId(double city) const;
   // The board record of a city, or null.
   static const BoardIds* Find(std::string_view city);
+  // Every city's board record, in city-number order.
+  static std::span<const BoardIds> Boards();
 
  private:
   Game& m_game;

@@ -20,6 +20,7 @@ Game::Game(EngineServices& engineServices, HostBridge& hostBridge)
           {"currency", &currency},
           {"record_car", &record_car},
           {"record_level", &record_level},
+          {"record_ranking", &record_ranking},
       }} {
   RegisterUiScriptBehaviours(m_behaviours, *this);
 }
@@ -36,7 +37,7 @@ void Game::GlobalInit() {
   record_car.Init();
   record_level.Init();
   Log("record_racer Init: no racer profile records in this build");
-  Log("record_ranking Init: no leaderboard cache in this build");
+  record_ranking.Init();
   Log("record_event Init: no event records in this build");
   Log("events_manager Init: no online events in this build");
   Load();

@@ -19,6 +19,7 @@
 #include "scripts/record_car.h"
 #include "scripts/record_level.h"
 #include "scripts/record_racer.h"
+#include "scripts/record_ranking.h"
 #include "scripts/ui.h"
 #include "scripts/ui_sound.h"
 #include "scripts/util.h"
@@ -87,6 +88,7 @@ class Game {
   RecordCar record_car{*this};
   RecordLevel record_level{*this};
   RecordRacer record_racer{*this};
+  RecordRanking record_ranking{*this};
 
   // The repeated game-start request: requests still to send, and seconds to
   // the next one.
@@ -97,7 +99,7 @@ class Game {
   void Fade(std::string_view page, std::string_view clip, bool openFirst);
 
   BehaviourRegistry m_behaviours;
-  std::array<SavedTableEntry, 4> m_savedTables;
+  std::array<SavedTableEntry, 5> m_savedTables;
 };
 
 }  // namespace racecore

@@ -49,4 +49,19 @@ class LeaderboardDialogOps {
   virtual void SetLeaderboardId(std::string_view id) = 0;
 };
 
+// A page that waits for the leaderboard cache's answers (the board dialog
+// "ranklist"): it registers itself with record_ranking and is called back.
+class LeaderboardDelegate {
+ public:
+  virtual ~LeaderboardDelegate() = default;
+  // The rows of a board may be shown from the cache.
+  virtual void OnRefreshLeaderboard(std::string_view id) = 0;
+  // The player's rank on a board may be shown from the cache.
+  virtual void OnRefreshSelfRank(std::string_view id) = 0;
+  // A request for rows failed: the page shows what the cache holds.
+  virtual void OnLeaderboardFailed() = 0;
+  // A request for the player's rank failed: the page shows the cached rank.
+  virtual void OnSelfRankFailed() = 0;
+};
+
 }  // namespace racecore
