@@ -14,9 +14,11 @@
 #include "scripts/city_info.h"
 #include "scripts/config.h"
 #include "scripts/currency.h"
+#include "scripts/events_manager.h"
 #include "scripts/level_data.h"
 #include "scripts/property_car.h"
 #include "scripts/record_car.h"
+#include "scripts/record_event.h"
 #include "scripts/record_level.h"
 #include "scripts/record_racer.h"
 #include "scripts/ui.h"
@@ -87,6 +89,8 @@ class Game {
   RecordCar record_car{*this};
   RecordLevel record_level{*this};
   RecordRacer record_racer{*this};
+  RecordEvent record_event{*this};
+  EventsManager events_manager{*this};
 
   // The repeated game-start request: requests still to send, and seconds to
   // the next one.
@@ -97,7 +101,7 @@ class Game {
   void Fade(std::string_view page, std::string_view clip, bool openFirst);
 
   BehaviourRegistry m_behaviours;
-  std::array<SavedTableEntry, 4> m_savedTables;
+  std::array<SavedTableEntry, 5> m_savedTables;
 };
 
 }  // namespace racecore
