@@ -13,12 +13,15 @@ Session::Session(PlatformOptions options)
   pages.SetStrict(options.strict);
   pages.LoadLayouts(options.layoutDir.empty() ? DefaultLayoutDir() : options.layoutDir);
   pages.BindAndInit(game.Behaviours());
+  bridge.TournamentStandIn().Attach(game);
 }
 
 void Session::Boot() { game.GlobalInit(); }
 
 void Session::Frame(double duration) {
   engine.AdvanceClock(duration);
+  // Service answers reach the game between frames, before it updates.
+  bridge.TournamentStandIn().Tick();
   game.GlobalUpdate(duration);
   pages.Update(duration);
 }

@@ -39,7 +39,8 @@ class Session {
 
   // GlobalInit.
   void Boot();
-  // One frame of the given length: GlobalUpdate, page updates, clips.
+  // One frame of the given length: service answers due now, GlobalUpdate,
+  // page updates, clips.
   void Frame(double duration);
   void RunFrames(int count, double duration = 1.0 / 60);
   void RunSeconds(double seconds, double duration = 1.0 / 60);
