@@ -163,7 +163,8 @@ void RecordEvent::Save(SaveSection& tbl) {
 
 void RecordEvent::Load(const SaveSection& tbl) {
   historyPlay = ClampToInt(tbl.GetNumber("historyPlay").value_or(historyPlay), 0, kMaxCount);
-  const int count = ClampedCount(tbl.GetNumber("count"), kMaxRecords);
+  // Every record writes several keys, so a count above the section's size is damaged.
+  const int count = ClampedCount(tbl.GetNumber("count"), std::min(kMaxRecords, static_cast<int>(tbl.Size())));
   for (int i = 1; i <= count; ++i) {
     const std::optional<std::string> id = tbl.GetText(Key(i, "name"));
     if (!id) {

@@ -29,6 +29,8 @@ struct EventRecord {
   std::string car_type;
   // Car rating of the best time: an empty text before it, then a number.
   Value car_score = std::string();
+
+  bool operator==(const EventRecord&) const = default;
 };
 
 class RecordEvent : public SavedTable {
