@@ -119,8 +119,11 @@ EventLevel EventsManager::BuildLevel(const EventEntry& entry) const {
   level.m_raceIndex = entry.m_raceIndex;
   row.m_Mode = MODE_NORMAL;
   // The row keeps a view of the city key: the one of the constant city list.
-  const City* city = m_game.CityInfo.Find(std::get<std::string>(Field(entry.data, "arena")));
-  row.m_city = CityKeyByNum(city->num).value_or(row.m_city);
+  const Value arena = Field(entry.data, "arena");
+  const std::string* key = std::get_if<std::string>(&arena);
+  if (const City* city = key != nullptr ? m_game.CityInfo.Find(*key) : nullptr) {
+    row.m_city = CityKeyByNum(city->num).value_or(row.m_city);
+  }
   const Value& carLimit = Field(entry.data, "car_type_limit");
   const std::string* carKey = std::get_if<std::string>(&carLimit);
   row.m_specificCar = carKey != nullptr ? m_game.property_car.GetCarIndexByName(*carKey).value_or(0) : 0;
@@ -463,7 +466,7 @@ Value EventsManager::GetRivalData(int index, int n, std::string_view label) cons
 void EventsManager::GiveReward(int index) {
   const EventEntry* entry = EntryOf(index, "GiveReward");
   if (entry == nullptr) return;
-  const std::string& id = *FindId(index);
+  const std::string id = *FindId(index);
   EventRecord* record = m_game.record_event.GetRecord(id);
   if (record == nullptr || record->bRewarded) {
     m_game.Log("events_manager GiveReward " + id + (record == nullptr ? ": no record" : ": already rewarded"));
