@@ -14,14 +14,16 @@ Session::Session(PlatformOptions options)
   pages.LoadLayouts(options.layoutDir.empty() ? DefaultLayoutDir() : options.layoutDir);
   pages.BindAndInit(game.Behaviours());
   bridge.RankingStandIn().Attach(game);
+  bridge.TournamentStandIn().Attach(game);
 }
 
 void Session::Boot() { game.GlobalInit(); }
 
 void Session::Frame(double duration) {
   engine.AdvanceClock(duration);
-  // Service answers arrive at the start of a frame, before the game's update.
+  // Service answers reach the game at the start of a frame, before it updates.
   bridge.RankingStandIn().Tick();
+  bridge.TournamentStandIn().Tick();
   game.GlobalUpdate(duration);
   pages.Update(duration);
 }

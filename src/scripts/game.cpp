@@ -19,6 +19,7 @@ Game::Game(EngineServices& engineServices, HostBridge& hostBridge)
           {"config", &config},
           {"currency", &currency},
           {"record_car", &record_car},
+          {"record_event", &record_event},
           {"record_level", &record_level},
           {"record_ranking", &record_ranking},
       }} {
@@ -38,8 +39,8 @@ void Game::GlobalInit() {
   record_level.Init();
   Log("record_racer Init: no racer profile records in this build");
   record_ranking.Init();
-  Log("record_event Init: no event records in this build");
-  Log("events_manager Init: no online events in this build");
+  record_event.Init();
+  events_manager.Init();
   Load();
   bridge.RequestSystem(SystemEvent::SE_GAME_START);
   ui.Init();

@@ -14,9 +14,11 @@
 #include "scripts/city_info.h"
 #include "scripts/config.h"
 #include "scripts/currency.h"
+#include "scripts/events_manager.h"
 #include "scripts/level_data.h"
 #include "scripts/property_car.h"
 #include "scripts/record_car.h"
+#include "scripts/record_event.h"
 #include "scripts/record_level.h"
 #include "scripts/record_racer.h"
 #include "scripts/record_ranking.h"
@@ -89,6 +91,8 @@ class Game {
   RecordLevel record_level{*this};
   RecordRacer record_racer{*this};
   RecordRanking record_ranking{*this};
+  RecordEvent record_event{*this};
+  EventsManager events_manager{*this};
 
   // The repeated game-start request: requests still to send, and seconds to
   // the next one.
@@ -99,7 +103,7 @@ class Game {
   void Fade(std::string_view page, std::string_view clip, bool openFirst);
 
   BehaviourRegistry m_behaviours;
-  std::array<SavedTableEntry, 5> m_savedTables;
+  std::array<SavedTableEntry, 6> m_savedTables;
 };
 
 }  // namespace racecore

@@ -157,9 +157,9 @@ struct DamagedCase {
 
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.label; }
 
-class DamagedSection : public ::testing::TestWithParam<DamagedCase> {};
+class DamagedRankingSection : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(DamagedSection, LoadsWhatHoldsAndSavesAConsistentSection) {
+TEST_P(DamagedRankingSection, LoadsWhatHoldsAndSavesAConsistentSection) {
   const DamagedCase& c = GetParam();
   SaveSection section;
   for (const auto& [key, value] : Rows("bali", c.rows)) section.Set(key, value);
@@ -200,7 +200,7 @@ TEST_P(DamagedSection, LoadsWhatHoldsAndSavesAConsistentSection) {
 constexpr double kHuge = 1e300;
 
 INSTANTIATE_TEST_SUITE_P(
-    Sections, DamagedSection,
+    Sections, DamagedRankingSection,
     ::testing::Values(
         DamagedCase{"whole", 5, {{"bali_rank", 7.0}, {"bali_count", 5.0}}, 7, 5, 0},
         DamagedCase{"huge_count", 60, {{"bali_rank", 7.0}, {"bali_count", 1e12}}, 7, 50, 0},

@@ -134,15 +134,14 @@ TEST(Settings, RoundTripThroughTheStoreAppliesToTheHost) {
   // The loaded values reach the host inside the load, after the defaults.
   std::vector<std::string> steps;
   for (const HostCall& call : second.journal.Calls()) {
-    if (call.kind == "load section" || call.kind == "graphics" || call.kind.ends_with("gain") ||
-        call.name == "load file end.") {
+    if ((call.kind == "load section" && call.name == "config") || call.kind == "graphics" ||
+        call.kind.ends_with("gain") || call.name == "load file end.") {
       steps.push_back(CallLine(call));
     }
   }
-  EXPECT_EQ(steps, (std::vector<std::string>{
-                       "graphics 1", "effects gain 0.9", "music gain 0.7", "load section config", "graphics 3",
-                       "effects gain 0.25", "music gain 0.4", "load section currency", "load section record_car",
-                       "load section record_level", "load section record_ranking", "log load file end."}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"graphics 1", "effects gain 0.9", "music gain 0.7", "load section config",
+                                      "graphics 3", "effects gain 0.25", "music gain 0.4", "log load file end."}));
 }
 
 // --- Loading partial and damaged sections ---
@@ -297,8 +296,7 @@ TEST(SettingsStoreFile, WrittenByTheProgramReadByTheGame) {
   EXPECT_EQ(stored.at("config"), SectionOf(kDefaults));
 
   s.Boot();
-  EXPECT_EQ(s.journal.NamesOf("load section"),
-            (std::vector<std::string>{"config", "currency", "record_car", "record_level", "record_ranking"}));
+  EXPECT_EQ(s.journal.NamesOf("load section"), SavedTableNames(s.game));
   EXPECT_EQ(ItemValues(s.game.config), kDefaults);
 }
 

@@ -37,6 +37,13 @@ inline std::vector<HostCall> CallsSince(const Session& session, std::size_t from
   return {calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()};
 }
 
+// The section names of every saved table of the game, in load order.
+inline std::vector<std::string> SavedTableNames(const Game& game) {
+  std::vector<std::string> names;
+  for (const SavedTableEntry& entry : game.SavedTables()) names.emplace_back(entry.section);
+  return names;
+}
+
 // The log lines among `calls`, in order.
 inline std::vector<std::string> LogLines(const std::vector<HostCall>& calls) {
   std::vector<std::string> lines;
