@@ -20,6 +20,7 @@ Game::Game(EngineServices& engineServices, HostBridge& hostBridge)
           {"currency", &currency},
           {"record_car", &record_car},
           {"record_level", &record_level},
+          {"record_racer", &record_racer},
       }} {
   RegisterUiScriptBehaviours(m_behaviours, *this);
 }
@@ -35,7 +36,7 @@ void Game::GlobalInit() {
   currency.Init();
   record_car.Init();
   record_level.Init();
-  Log("record_racer Init: no racer profile records in this build");
+  record_racer.Init();
   Log("record_ranking Init: no leaderboard cache in this build");
   Log("record_event Init: no event records in this build");
   Log("events_manager Init: no online events in this build");
@@ -48,6 +49,11 @@ void Game::GlobalInit() {
 }
 
 void Game::GlobalUpdate(double duration) {
+  promotion.UpdatePromotion(duration);
+  RepeatGameStart(duration);
+}
+
+void Game::RepeatGameStart(double duration) {
   if (channel.m_channel != "android_lumorix" || g_request_totaltimes <= 0) return;
   g_request_limttime -= duration;
   if (g_request_limttime > kTimerEpsilon) return;

@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "host/civil_time.h"
-
 #include "scripts/game.h"
 
 namespace racecore {
 
-Protected Set_protection(double value) {
-  return Protected(Protected::kC / (Protected::kA * value + Protected::kB));
-}
+Protected Set_protection(double value) { return Protected(Protected::kC / (Protected::kA * value + Protected::kB)); }
 
 double Get_protection(const Protected& scrambled) {
   return Protected::kC / (Protected::kA * scrambled.m_scrambled) - Protected::kB / Protected::kA;
@@ -27,6 +24,13 @@ int ClampedCount(std::optional<double> stored, int max) { return stored ? ClampT
 double Util::SecondsSince(const LocalTime& then) const {
   const long long elapsed = ToEpochSeconds(m_game.bridge.GetLocalTime()) - ToEpochSeconds(then);
   return elapsed > 0 ? static_cast<double>(elapsed) : 0;
+}
+
+bool Util::IsLaterDay(const LocalTime& then) const {
+  const LocalTime now = m_game.bridge.GetLocalTime();
+  // Dates at midnight are whole days apart; out-of-range months and days roll over.
+  const auto midnight = [](const LocalTime& t) { return ToEpochSeconds({t.year, t.mon, t.day, 0, 0, 0}); };
+  return midnight(now) > midnight(then);
 }
 
 double Util::RandomFloat(double fmin, double fmax) {

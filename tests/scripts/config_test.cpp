@@ -142,7 +142,8 @@ TEST(Settings, RoundTripThroughTheStoreAppliesToTheHost) {
   EXPECT_EQ(steps,
             (std::vector<std::string>{"graphics 1", "effects gain 0.9", "music gain 0.7", "load section config",
                                       "graphics 3", "effects gain 0.25", "music gain 0.4", "load section currency",
-                                      "load section record_car", "load section record_level", "log load file end."}));
+                                      "load section record_car", "load section record_level", "load section record_racer",
+                                      "log load file end."}));
 }
 
 // --- Loading partial and damaged sections ---
@@ -298,7 +299,7 @@ TEST(SettingsStoreFile, WrittenByTheProgramReadByTheGame) {
 
   s.Boot();
   EXPECT_EQ(s.journal.NamesOf("load section"),
-            (std::vector<std::string>{"config", "currency", "record_car", "record_level"}));
+            (std::vector<std::string>{"config", "currency", "record_car", "record_level", "record_racer"}));
   EXPECT_EQ(ItemValues(s.game.config), kDefaults);
 }
 

@@ -201,7 +201,8 @@ TEST(SaveGate, AfterTestModeEverySavedTableIsStored) {
   const headless::StoredSections stored = s.Stored();
   std::vector<std::string> sections;
   for (const auto& [name, section] : stored) sections.push_back(name);
-  EXPECT_EQ(sections, (std::vector<std::string>{"config", "currency", "record_car", "record_level"}));
+  EXPECT_EQ(sections,
+            (std::vector<std::string>{"config", "currency", "record_car", "record_level", "record_racer"}));
   EXPECT_EQ(stored.at("config").Size(), 10u) << "count and config_1 to config_9";
 }
 
