@@ -20,6 +20,7 @@ struct RunOptions {
   double seconds = 5;
   std::uint64_t seed = 1;
   std::string save;
+  int days = 0;
   std::vector<std::string> console;
   bool testMode = false;
   bool verbose = false;
@@ -58,6 +59,8 @@ int Run(const RunOptions& options) {
 
   racecore::headless::Session session(platform);
   session.journal.SetListener([&](const HostCall& call) { Print(call, options.verbose); });
+  // Later days are set before start-up: the profile's day change runs at load.
+  session.bridge.AdvanceLocalTime(options.days * 86400.0);
   session.Boot();
   if (options.testMode) session.game.StartTestMode();
   for (const std::string& line : options.console) {
@@ -90,6 +93,9 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Range(0.0, 24.0 * 3600));
   run->add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
+  run->add_option("--days", options.days, "days the local time lies after its fixed start, set before start-up")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 36500));
   run->add_option("--save", options.save, "SQLite file that keeps the saved game (created when missing)");
   run->add_option("--console", options.console, "console command after start-up: \"COMMAND [PARAM]\"");
   run->add_flag("--test-mode", options.testMode, "start test mode after start-up");

@@ -21,6 +21,7 @@ Game::Game(EngineServices& engineServices, HostBridge& hostBridge)
           {"record_car", &record_car},
           {"record_event", &record_event},
           {"record_level", &record_level},
+          {"record_racer", &record_racer},
           {"record_ranking", &record_ranking},
       }} {
   RegisterUiScriptBehaviours(m_behaviours, *this);
@@ -37,7 +38,7 @@ void Game::GlobalInit() {
   currency.Init();
   record_car.Init();
   record_level.Init();
-  Log("record_racer Init: no racer profile records in this build");
+  record_racer.Init();
   record_ranking.Init();
   record_event.Init();
   events_manager.Init();
@@ -50,6 +51,11 @@ void Game::GlobalInit() {
 }
 
 void Game::GlobalUpdate(double duration) {
+  promotion.UpdatePromotion(duration);
+  RepeatGameStart(duration);
+}
+
+void Game::RepeatGameStart(double duration) {
   if (channel.m_channel != "android_lumorix" || g_request_totaltimes <= 0) return;
   g_request_limttime -= duration;
   if (g_request_limttime > kTimerEpsilon) return;

@@ -10,18 +10,21 @@
 #include "host/engine_services.h"
 #include "host/host_bridge.h"
 #include "host/value.h"
+#include "scripts/achv_data.h"
 #include "scripts/channel.h"
 #include "scripts/city_info.h"
 #include "scripts/config.h"
 #include "scripts/currency.h"
 #include "scripts/events_manager.h"
 #include "scripts/level_data.h"
+#include "scripts/promotion.h"
 #include "scripts/property_car.h"
 #include "scripts/record_car.h"
 #include "scripts/record_event.h"
 #include "scripts/record_level.h"
 #include "scripts/record_racer.h"
 #include "scripts/record_ranking.h"
+#include "scripts/task_data.h"
 #include "scripts/ui.h"
 #include "scripts/ui_sound.h"
 #include "scripts/util.h"
@@ -89,6 +92,9 @@ class Game {
   VipRules vip_info{*this};
   RecordCar record_car{*this};
   RecordLevel record_level{*this};
+  Promotion promotion{*this};
+  TaskData task_data;
+  AchvData achv_data{*this};
   RecordRacer record_racer{*this};
   RecordRanking record_ranking{*this};
   RecordEvent record_event{*this};
@@ -101,9 +107,10 @@ class Game {
 
  private:
   void Fade(std::string_view page, std::string_view clip, bool openFirst);
+  void RepeatGameStart(double duration);
 
   BehaviourRegistry m_behaviours;
-  std::array<SavedTableEntry, 6> m_savedTables;
+  std::array<SavedTableEntry, 7> m_savedTables;
 };
 
 }  // namespace racecore

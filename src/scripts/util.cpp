@@ -29,6 +29,13 @@ double Util::SecondsSince(const LocalTime& then) const {
   return elapsed > 0 ? static_cast<double>(elapsed) : 0;
 }
 
+bool Util::IsLaterDay(const LocalTime& then) const {
+  const LocalTime now = m_game.bridge.GetLocalTime();
+  // Dates at midnight are whole days apart; out-of-range months and days roll over.
+  const auto midnight = [](const LocalTime& t) { return ToEpochSeconds({t.year, t.mon, t.day, 0, 0, 0}); };
+  return midnight(now) > midnight(then);
+}
+
 double Util::RandomFloat(double fmin, double fmax) {
   const double u = m_game.engine.RandomUnit();
   return u * (fmax - fmin) + fmin;

@@ -111,6 +111,9 @@ class Util {
   // Seconds from a local time to the host's local time now; 0 when it lies
   // in the future (a clock set back never gives a negative wait).
   double SecondsSince(const LocalTime& then) const;
+  // Today, by the host's local time, is a later calendar day than the date
+  // of `then` (the time of day doesn't count).
+  bool IsLaterDay(const LocalTime& then) const;
 
  private:
   // 0-based index drawn with RandomInt(1, size); nothing for an empty list.

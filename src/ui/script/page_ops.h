@@ -41,6 +41,15 @@ class RepairPageOps {
   virtual void OnVideoFinish() = 0;
 };
 
+// The garage view: the behaviour of the control "garage" of the career page
+// "Shenya".
+class GarageViewOps {
+ public:
+  virtual ~GarageViewOps() = default;
+  // Makes car i (its position in the car order) the current car and shows it.
+  virtual void SetCarByIndex(int index) = 0;
+};
+
 // The game's own board dialog "ranklist".
 class LeaderboardDialogOps {
  public:
