@@ -73,8 +73,8 @@ bool HeadlessWidget::IsVisible() const {
 }
 
 double HeadlessWidget::ClipLength(std::string_view clip) const {
-  for (const ClipSpec& spec : m_clips) {
-    if (spec.name == clip) return spec.length;
+  for (const ClipSpec& declared : m_clips) {
+    if (declared.name == clip) return declared.length;
   }
   return 1.0;
 }

@@ -17,6 +17,11 @@ constexpr double kGiftCodeWeek = 604800;
 // Saved gift-code lists longer than this are damaged.
 constexpr int kMaxGiftCodes = 1000;
 
+// "gc_year_1" ... "gc_sec_1".
+TimeKey GiftCodeTimeKey(int n) {
+  return [n](std::string_view field) { return "gc_" + std::string(field) + "_" + std::to_string(n); };
+}
+
 }  // namespace
 
 void Currency::Init() {
@@ -197,12 +202,7 @@ void Currency::Save(SaveSection& tbl) {
     const int n = static_cast<int>(i) + 1;
     tbl.SetNumber(SaveSection::NumberedKey("gc_id_", n), record.id);
     tbl.SetNumber(SaveSection::NumberedKey("gc_count_", n), record.count);
-    tbl.SetNumber(SaveSection::NumberedKey("gc_year_", n), record.time.year);
-    tbl.SetNumber(SaveSection::NumberedKey("gc_mon_", n), record.time.mon);
-    tbl.SetNumber(SaveSection::NumberedKey("gc_day_", n), record.time.day);
-    tbl.SetNumber(SaveSection::NumberedKey("gc_hour_", n), record.time.hour);
-    tbl.SetNumber(SaveSection::NumberedKey("gc_min_", n), record.time.min);
-    tbl.SetNumber(SaveSection::NumberedKey("gc_sec_", n), record.time.sec);
+    SaveLocalTime(tbl, GiftCodeTimeKey(n), record.time);
   }
 }
 
@@ -225,12 +225,9 @@ void Currency::Load(const SaveSection& tbl) {
       m_game.Log("currency Load: gift code " + std::to_string(n) + " has no id, skipped");
       continue;
     }
-    const auto whole = [&](std::string_view prefix) {
-      return ClampToInt(tbl.GetNumber(SaveSection::NumberedKey(prefix, n)).value_or(0), -1000000, 1000000);
-    };
-    GiftCodeRecord record{*id, std::max(0, whole("gc_count_")), {}};
-    record.time = {whole("gc_year_"), whole("gc_mon_"), whole("gc_day_"),
-                   whole("gc_hour_"), whole("gc_min_"), whole("gc_sec_")};
+    const double count = tbl.GetNumber(SaveSection::NumberedKey("gc_count_", n)).value_or(0);
+    GiftCodeRecord record{*id, ClampToInt(count, 0, 1000000), {}};
+    LoadLocalTime(tbl, GiftCodeTimeKey(n), record.time);
     m_gift_code.push_back(record);
   }
 }

@@ -174,12 +174,7 @@ void RecordCar::Save(SaveSection& tbl) {
     tbl.SetNumber(p + "color", r.color);
     tbl.SetNumber(p + "life", r.life);
     tbl.SetBool(p + "fix", r.fix);
-    tbl.SetNumber(p + "year", r.time.year);
-    tbl.SetNumber(p + "mon", r.time.mon);
-    tbl.SetNumber(p + "day", r.time.day);
-    tbl.SetNumber(p + "hour", r.time.hour);
-    tbl.SetNumber(p + "min", r.time.min);
-    tbl.SetNumber(p + "sec", r.time.sec);
+    SaveLocalTime(tbl, TimeKeyAfter(p), r.time);
     tbl.SetNumber(p + "colorcount", static_cast<double>(r.colorunlock.size()));
     for (std::size_t j = 0; j < r.colorunlock.size(); ++j) {
       tbl.SetNumber(p + "clr" + std::to_string(j + 1), r.colorunlock[j]);
@@ -216,12 +211,7 @@ void RecordCar::Load(const SaveSection& tbl) {
     r->color = number("color", r->color, 1, CarRecord::kColorCount);
     r->life = std::max(0.0, tbl.GetNumber(p + "life").value_or(r->life));
     r->fix = tbl.GetBool(p + "fix").value_or(r->fix);
-    r->time.year = number("year", r->time.year, -1000000, 1000000);
-    r->time.mon = number("mon", r->time.mon, -1000000, 1000000);
-    r->time.day = number("day", r->time.day, -1000000, 1000000);
-    r->time.hour = number("hour", r->time.hour, -1000000, 1000000);
-    r->time.min = number("min", r->time.min, -1000000, 1000000);
-    r->time.sec = number("sec", r->time.sec, -1000000, 1000000);
+    LoadLocalTime(tbl, TimeKeyAfter(p), r->time);
     const int colors = ClampedCount(tbl.GetNumber(p + "colorcount"), CarRecord::kColorCount);
     if (colors > 0) {
       r->colorunlock.assign(static_cast<std::size_t>(colors), 0);

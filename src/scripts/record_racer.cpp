@@ -47,7 +47,6 @@ constexpr std::array<CounterKey, 3> kCounters{{
 // Stored counts and date fields beyond these are damage; the bounds keep
 // every conversion and date sum in range.
 constexpr int kMaxCount = 1000000000;
-constexpr int kMaxTimeField = 1000000;
 // Saved achievement entries; older saves may hold achievements since removed.
 constexpr int kMaxSavedAchievements = 1000;
 // Draws before the task draw stops trusting the random source.
@@ -60,32 +59,6 @@ constexpr int kMaintainGuideLevel = 4;
 
 std::string Key(std::string_view prefix, int n, std::string_view field) {
   return SaveSection::NumberedKey(prefix, n) + std::string(field);
-}
-
-void SaveTime(SaveSection& tbl, std::string_view prefix, const LocalTime& t) {
-  const std::string p(prefix);
-  tbl.SetNumber(p + "year", t.year);
-  tbl.SetNumber(p + "mon", t.mon);
-  tbl.SetNumber(p + "day", t.day);
-  tbl.SetNumber(p + "hour", t.hour);
-  tbl.SetNumber(p + "min", t.min);
-  tbl.SetNumber(p + "sec", t.sec);
-}
-
-// A missing field keeps the value it has.
-void LoadTime(const SaveSection& tbl, std::string_view prefix, LocalTime& t) {
-  const std::string p(prefix);
-  const auto field = [&](std::string_view name, int& value) {
-    if (const std::optional<double> v = tbl.GetNumber(p + std::string(name))) {
-      value = ClampToInt(*v, -kMaxTimeField, kMaxTimeField);
-    }
-  };
-  field("year", t.year);
-  field("mon", t.mon);
-  field("day", t.day);
-  field("hour", t.hour);
-  field("min", t.min);
-  field("sec", t.sec);
 }
 
 template <class Offer>
@@ -272,8 +245,8 @@ std::optional<RewardAmount> RecordRacer::GetAchvRewardAmount(int achv) const {
 }
 
 void RecordRacer::Save(SaveSection& tbl) {
-  SaveTime(tbl, "", m_time);
-  SaveTime(tbl, "check", m_checktime);
+  SaveLocalTime(tbl, TimeKeyAfter(""), m_time);
+  SaveLocalTime(tbl, TimeKeyAfter("check"), m_checktime);
   tbl.SetNumber("paint", m_paint);
   tbl.SetNumber("dailycheck", m_dailycheck);
   for (const FlagKey& flag : kFlags) tbl.SetBool(std::string(flag.key), this->*flag.field);
@@ -303,11 +276,11 @@ void RecordRacer::Save(SaveSection& tbl) {
 }
 
 void RecordRacer::Load(const SaveSection& tbl) {
-  LoadTime(tbl, "", m_time);
+  LoadLocalTime(tbl, TimeKeyAfter(""), m_time);
   if (const std::optional<double> paint = tbl.GetNumber("paint")) m_paint = ClampToInt(*paint, 0, kMaxCount);
   // Without a sign-in count the claim time isn't trusted either.
   if (const std::optional<double> count = tbl.GetNumber("dailycheck"); count && *count >= 0) {
-    LoadTime(tbl, "check", m_checktime);
+    LoadLocalTime(tbl, TimeKeyAfter("check"), m_checktime);
     m_dailycheck = ClampToInt(*count, 0, kSignInDays);
   }
   m_tutorial_beginner = tbl.GetBool("tutorial_beginner").value_or(false);

@@ -24,6 +24,37 @@ int ClampToInt(double value, int lo, int hi) {
 
 int ClampedCount(std::optional<double> stored, int max) { return stored ? ClampToInt(*stored, 0, max) : 0; }
 
+namespace {
+constexpr int kMaxTimeField = 1000000;
+}  // namespace
+
+void SaveLocalTime(SaveSection& tbl, const TimeKey& key, const LocalTime& time) {
+  tbl.SetNumber(key("year"), time.year);
+  tbl.SetNumber(key("mon"), time.mon);
+  tbl.SetNumber(key("day"), time.day);
+  tbl.SetNumber(key("hour"), time.hour);
+  tbl.SetNumber(key("min"), time.min);
+  tbl.SetNumber(key("sec"), time.sec);
+}
+
+TimeKey TimeKeyAfter(std::string prefix) {
+  return [prefix = std::move(prefix)](std::string_view field) { return prefix + std::string(field); };
+}
+
+void LoadLocalTime(const SaveSection& tbl, const TimeKey& key, LocalTime& time) {
+  const auto field = [&](std::string_view name, int& value) {
+    if (const std::optional<double> stored = tbl.GetNumber(key(name))) {
+      value = ClampToInt(*stored, -kMaxTimeField, kMaxTimeField);
+    }
+  };
+  field("year", time.year);
+  field("mon", time.mon);
+  field("day", time.day);
+  field("hour", time.hour);
+  field("min", time.min);
+  field("sec", time.sec);
+}
+
 double Util::SecondsSince(const LocalTime& then) const {
   const long long elapsed = ToEpochSeconds(m_game.bridge.GetLocalTime()) - ToEpochSeconds(then);
   return elapsed > 0 ? static_cast<double>(elapsed) : 0;

@@ -3,6 +3,7 @@
 // numbers with their list operations, and readers of "_"-joined part strings.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "host/local_time.h"
+#include "host/save_section.h"
 #include "host/value.h"
 
 namespace racecore {
@@ -131,6 +133,16 @@ int ClampToInt(double value, int lo, int hi);
 
 // A saved count: missing reads as 0, and it is kept to 0..max.
 int ClampedCount(std::optional<double> stored, int max);
+
+// A local time in a saved section as six numbers, one key per field
+// ("year" ... "sec"); `key` makes a field's key ("c1" + "year", "gc_year_1").
+using TimeKey = std::function<std::string(std::string_view field)>;
+void SaveLocalTime(SaveSection& tbl, const TimeKey& key, const LocalTime& time);
+// Keys made of a prefix and the field ("check" -> "checkyear").
+TimeKey TimeKeyAfter(std::string prefix);
+// A missing field keeps the value it has; a stored one is kept in a range
+// that date arithmetic can't overflow.
+void LoadLocalTime(const SaveSection& tbl, const TimeKey& key, LocalTime& time);
 
 // The number of entries of any container.
 template <class Container>
