@@ -26,8 +26,8 @@
 #include "scripts/record_ranking.h"
 #include "scripts/task_data.h"
 #include "scripts/ui.h"
-#include "scripts/ui_sound.h"
 #include "scripts/util.h"
+#include "ui/script/ui_sound.h"
 #include "ui/script/vip_info.h"
 
 namespace racecore {

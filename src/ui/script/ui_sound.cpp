@@ -1,4 +1,4 @@
-#include "scripts/ui_sound.h"
+#include "ui/script/ui_sound.h"
 
 #include <array>
 #include <utility>
