@@ -1,7 +1,6 @@
 // racecore: the game on the headless platform, for designers and testers.
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <iostream>
 #include <string>

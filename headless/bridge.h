@@ -10,8 +10,8 @@
 
 #include "headless/journal.h"
 #include "headless/ranking.h"
-#include "headless/tournament.h"
 #include "headless/save_store.h"
+#include "headless/tournament.h"
 #include "host/host_bridge.h"
 
 namespace racecore::headless {

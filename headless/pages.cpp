@@ -1,9 +1,8 @@
 #include "headless/pages.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 
 namespace racecore::headless {
@@ -80,8 +79,8 @@ double HeadlessWidget::ClipLength(std::string_view clip) const {
 }
 
 void HeadlessWidget::PlayClip(std::string_view clip, bool loop, bool restart) {
-  const auto running = std::find_if(m_running.begin(), m_running.end(),
-                                    [&](const RunningClip& r) { return r.name == clip; });
+  const auto running =
+      std::find_if(m_running.begin(), m_running.end(), [&](const RunningClip& r) { return r.name == clip; });
   m_page.Manager().GetJournal().Add("play clip", m_page.Name() + "." + m_name + " " + std::string(clip));
   if (running != m_running.end()) {
     if (!restart) return;
@@ -156,14 +155,17 @@ void HeadlessPageManager::DefineTextKey(std::string_view key, std::string_view t
   m_journal.Add("define text key", std::string(key), std::string(text));
 }
 
-bool HeadlessPageManager::HasResourceKey(std::string_view key) const { return m_textKeys.find(key) != m_textKeys.end(); }
+bool HeadlessPageManager::HasResourceKey(std::string_view key) const {
+  return m_textKeys.find(key) != m_textKeys.end();
+}
 
 void HeadlessPageManager::Activate(HeadlessPage& page) {
   if (page.m_behaviour) page.m_behaviour->EventActive();
   // Pre-order, reading children only after their parent's activation, so a
   // control attached during activation is activated in the same pass.
   std::vector<HeadlessWidget*> pending;
-  for (auto it = page.m_root.Children().rbegin(); it != page.m_root.Children().rend(); ++it) pending.push_back(it->get());
+  for (auto it = page.m_root.Children().rbegin(); it != page.m_root.Children().rend(); ++it)
+    pending.push_back(it->get());
   while (!pending.empty()) {
     HeadlessWidget* widget = pending.back();
     pending.pop_back();
@@ -343,7 +345,8 @@ void ReadWidget(const pugi::xml_node& node, HeadlessWidget& widget) {
     } else if (tag == "clip") {
       widget.DeclareClip({child.attribute("name").value(), child.attribute("length").as_double(1.0)});
     } else if (tag == "widget") {
-      HeadlessWidget& sub = widget.AddChild(child.attribute("name").value(), child.attribute("kind").as_string("static"));
+      HeadlessWidget& sub =
+          widget.AddChild(child.attribute("name").value(), child.attribute("kind").as_string("static"));
       ReadWidget(child, sub);
     }
   }

@@ -12,10 +12,9 @@ namespace racecore {
 namespace {
 
 constexpr std::array<std::string_view, 24> kBanned{
-    "fuck",       "shit",       "bitch",     "bastard",  "asshole",  "dickhead",
-    "cunt",       "whore",      "slut",      "nazi",     "hitler",   "terrorist",
-    "jihad",      "cocaine",    "heroin",    "meth",     "gamble",   "casino",
-    "porn",       "suicide",    "rape",      "pedo",     "admin",    "fuck",
+    "fuck",   "shit",   "bitch",  "bastard",   "asshole", "dickhead", "cunt",   "whore",
+    "slut",   "nazi",   "hitler", "terrorist", "jihad",   "cocaine",  "heroin", "meth",
+    "gamble", "casino", "porn",   "suicide",   "rape",    "pedo",     "admin",  "fuck",
 };
 
 }  // namespace

@@ -35,33 +35,38 @@ void Channel::InitChannel(std::string_view name) {
   m_game.Log("InitChannel: " + m_channel);
 
   using F = ChannelFlags;
-  ApplyRules<bool>(*this, name, {
-      {&F::m_bLumorixLogo, false, {"googleplay", "android_gp_lite", "amazon"}},
-      {&F::m_bExitButton, false, {"ios"}},
-      {&F::m_bExitPage, false, {"ios", "googleplay", "ios_tazel", "android_gp_lite", "amazon"}},
-      {&F::m_bLumorixPush, false,
-       {"googleplay", "ios_tazel", "android_gp_lite", "amazon", "android_lumorix", "android_quandor"}},
-      {&F::m_bMoreGame, true, {"ios", "wp8"}},
-      {&F::m_bRate, false, {"android_lumorix", "android_quandor"}},
-      {&F::m_bRateGift, false, {"ios", "wp8", "googleplay", "ios_tazel", "android_gp_lite"}},
-      {&F::m_bLeaderboard, true,
-       {"wp8", "googleplay", "ios_tazel", "android_gp_lite", "amazon", "android_lumorix", "android_quandor"}},
-      {&F::m_bLumorixRank, true, {"ios", "wp8", "ios_tazel", "android_lumorix", "android_quandor"}},
-      {&F::m_bPromotionButton, false, {"ios", "googleplay", "ios_tazel", "android_gp_lite"}},
-      {&F::m_bAppStore, true, {"ios"}},
-      {&F::m_bGooglePlus, true, {"googleplay", "android_gp_lite"}},
-      {&F::m_bGameCircle, true, {"amazon"}},
-      {&F::m_bSnsFbTw, true, {"ios", "googleplay", "ios_tazel", "android_gp_lite", "amazon"}},
-      {&F::m_bVideo, true, {"ios", "wp8", "googleplay", "ios_tazel", "android_gp_lite", "amazon"}},
-      {&F::m_bMultiPlayer, false, {"amazon"}},
-      {&F::m_bNoticeClick, true, {"android_quandor"}},
-      {&F::m_bIapChina, true, {"android_lumorix"}},
-      {&F::m_bKenya, true, {"android_quandor"}},
-  });
-  ApplyRules<int>(*this, name, {
-      {&F::m_priceLevel, 2, {"android_lumorix"}},
-      {&F::m_carprice_Level, 2, {"ios", "wp8", "googleplay", "ios_tazel", "android_gp_lite"}},
-  });
+  ApplyRules<bool>(
+      *this, name,
+      {
+          {&F::m_bLumorixLogo, false, {"googleplay", "android_gp_lite", "amazon"}},
+          {&F::m_bExitButton, false, {"ios"}},
+          {&F::m_bExitPage, false, {"ios", "googleplay", "ios_tazel", "android_gp_lite", "amazon"}},
+          {&F::m_bLumorixPush,
+           false,
+           {"googleplay", "ios_tazel", "android_gp_lite", "amazon", "android_lumorix", "android_quandor"}},
+          {&F::m_bMoreGame, true, {"ios", "wp8"}},
+          {&F::m_bRate, false, {"android_lumorix", "android_quandor"}},
+          {&F::m_bRateGift, false, {"ios", "wp8", "googleplay", "ios_tazel", "android_gp_lite"}},
+          {&F::m_bLeaderboard,
+           true,
+           {"wp8", "googleplay", "ios_tazel", "android_gp_lite", "amazon", "android_lumorix", "android_quandor"}},
+          {&F::m_bLumorixRank, true, {"ios", "wp8", "ios_tazel", "android_lumorix", "android_quandor"}},
+          {&F::m_bPromotionButton, false, {"ios", "googleplay", "ios_tazel", "android_gp_lite"}},
+          {&F::m_bAppStore, true, {"ios"}},
+          {&F::m_bGooglePlus, true, {"googleplay", "android_gp_lite"}},
+          {&F::m_bGameCircle, true, {"amazon"}},
+          {&F::m_bSnsFbTw, true, {"ios", "googleplay", "ios_tazel", "android_gp_lite", "amazon"}},
+          {&F::m_bVideo, true, {"ios", "wp8", "googleplay", "ios_tazel", "android_gp_lite", "amazon"}},
+          {&F::m_bMultiPlayer, false, {"amazon"}},
+          {&F::m_bNoticeClick, true, {"android_quandor"}},
+          {&F::m_bIapChina, true, {"android_lumorix"}},
+          {&F::m_bKenya, true, {"android_quandor"}},
+      });
+  ApplyRules<int>(*this, name,
+                  {
+                      {&F::m_priceLevel, 2, {"android_lumorix"}},
+                      {&F::m_carprice_Level, 2, {"ios", "wp8", "googleplay", "ios_tazel", "android_gp_lite"}},
+                  });
 
   if (name == "android_lumorix") {
     m_game.ui_sound.music_main_page = m_game.ui_sound.music_main_page_2;

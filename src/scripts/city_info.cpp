@@ -39,9 +39,8 @@ std::vector<City> CityRows() {
        "scene/textures/bali_fanshe.jpg", 128, "scene/textures/filter/bali.tga"},
       {"cairo", 8, "event_city_cairo", "pic_kailuo", "city_aiji", "mup_edget", "scene/levels/egypt/egypt.lv",
        "scene/textures/kailuo_fanshe.jpg", 128, "scene/textures/filter/egypt.tga"},
-      {"arizona", 9, "event_city_arizona", "pic_arizona", "city_yali", "mup_yali",
-       "scene/levels/arizona/arizona.lv", "scene/textures/kailuo_fanshe.jpg", 128,
-       "scene/textures/filter/egypt.tga"},
+      {"arizona", 9, "event_city_arizona", "pic_arizona", "city_yali", "mup_yali", "scene/levels/arizona/arizona.lv",
+       "scene/textures/kailuo_fanshe.jpg", 128, "scene/textures/filter/egypt.tga"},
   };
 }
 
@@ -74,9 +73,14 @@ Value CityTable::GetCityData(std::string_view key, std::string_view label) const
   if (label == "num") return static_cast<double>(city->num);
   if (label == "reflectResolution") return static_cast<double>(city->reflectResolution);
   const std::pair<std::string_view, const std::string*> texts[] = {
-      {"key", &city->key},         {"title", &city->title},       {"bg", &city->bg},
-      {"track", &city->track},     {"pic", &city->pic},           {"levelfile", &city->levelfile},
-      {"reflect_tex", &city->reflect_tex}, {"filter_tex", &city->filter_tex},
+      {"key", &city->key},
+      {"title", &city->title},
+      {"bg", &city->bg},
+      {"track", &city->track},
+      {"pic", &city->pic},
+      {"levelfile", &city->levelfile},
+      {"reflect_tex", &city->reflect_tex},
+      {"filter_tex", &city->filter_tex},
   };
   for (const auto& [name, text] : texts) {
     if (name == label) return *text;

@@ -30,11 +30,11 @@ struct City {
 };
 
 // City keys by number 1 to 9.
-inline constexpr std::array<std::string_view, 9> CityNameByNum{
-    "london", "tokyo", "hawaii", "chicago", "aomen", "chengdu", "bali", "cairo", "arizona"};
+inline constexpr std::array<std::string_view, 9> CityNameByNum{"london",  "tokyo", "hawaii", "chicago", "aomen",
+                                                               "chengdu", "bali",  "cairo",  "arizona"};
 // The order of the cities in the LAN room creation list.
-inline constexpr std::array<std::string_view, 9> OnlineGameCity{
-    "london", "chicago", "tokyo", "hawaii", "cairo", "aomen", "chengdu", "bali", "arizona"};
+inline constexpr std::array<std::string_view, 9> OnlineGameCity{"london", "chicago", "tokyo", "hawaii", "cairo",
+                                                                "aomen",  "chengdu", "bali",  "arizona"};
 
 // The city key of a number 1 to 9, or nothing.
 std::optional<std::string_view> CityKeyByNum(int num);

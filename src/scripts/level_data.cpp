@@ -15,9 +15,9 @@ constexpr std::array<ModeKeys, 6> kModeInfo{{
     {"icon_mode_test", "event_mode_specific", "event_introduce_specific"},
 }};
 
-constexpr std::array<std::string_view, 6> kRaceTypeSymbol{
-    "event_level_amateur", "event_level_amateur", "event_level_elite",
-    "event_level_pro",     "event_level_regional", "event_level_world"};
+constexpr std::array<std::string_view, 6> kRaceTypeSymbol{"event_level_amateur",  "event_level_amateur",
+                                                          "event_level_elite",    "event_level_pro",
+                                                          "event_level_regional", "event_level_world"};
 
 template <std::size_t N>
 std::vector<double> List(const std::array<int, N>& values) {
@@ -44,17 +44,28 @@ std::string_view RaceTypeSymbol(int type) {
 
 std::optional<LevelField> GetLevelField(const LevelRow& row, std::string_view label) {
   const std::pair<std::string_view, double> numbers[] = {
-      {"m_raceType", row.m_raceType},       {"m_Mode", row.m_Mode},
-      {"m_unlockCount", row.m_unlockCount}, {"m_testDrive", row.m_testDrive},
-      {"m_specificCar", row.m_specificCar}, {"m_carLevelLimit", row.m_carLevelLimit},
-      {"m_aiCount", row.m_aiCount},         {"m_aiDegrade", row.m_aiDegrade},
-      {"m_star4_count", row.m_star4_count}, {"m_star5_count", row.m_star5_count},
-      {"m_blockLevel", row.m_blockLevel},   {"m_maxRound", row.m_maxRound},
-      {"m_pointPerStar", row.m_pointPerStar}, {"m_timing1", row.m_timing1},
-      {"m_timing2", row.m_timing2},         {"m_timing3", row.m_timing3},
-      {"m_dist1", row.m_dist1},             {"m_dist2", row.m_dist2},
-      {"m_dist3", row.m_dist3},             {"m_totalStars", row.m_totalStars},
-      {"m_unlockCount_mi", row.m_unlockCount_mi}, {"m_reward", row.m_reward},
+      {"m_raceType", row.m_raceType},
+      {"m_Mode", row.m_Mode},
+      {"m_unlockCount", row.m_unlockCount},
+      {"m_testDrive", row.m_testDrive},
+      {"m_specificCar", row.m_specificCar},
+      {"m_carLevelLimit", row.m_carLevelLimit},
+      {"m_aiCount", row.m_aiCount},
+      {"m_aiDegrade", row.m_aiDegrade},
+      {"m_star4_count", row.m_star4_count},
+      {"m_star5_count", row.m_star5_count},
+      {"m_blockLevel", row.m_blockLevel},
+      {"m_maxRound", row.m_maxRound},
+      {"m_pointPerStar", row.m_pointPerStar},
+      {"m_timing1", row.m_timing1},
+      {"m_timing2", row.m_timing2},
+      {"m_timing3", row.m_timing3},
+      {"m_dist1", row.m_dist1},
+      {"m_dist2", row.m_dist2},
+      {"m_dist3", row.m_dist3},
+      {"m_totalStars", row.m_totalStars},
+      {"m_unlockCount_mi", row.m_unlockCount_mi},
+      {"m_reward", row.m_reward},
   };
   for (const auto& [name, value] : numbers) {
     if (name == label) return value;

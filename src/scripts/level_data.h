@@ -85,10 +85,10 @@ std::span<const LevelRow> ExlLevelData();
 // The line level's table, indexed by line number from 1.
 struct LevelLineData {
   std::array<int, 7> m_aiType{1, 1, 1, 1, 1, 1, 1};
-  std::array<std::string_view, 7> m_scene{
-      "scene/levels/race0/race0.lv", "scene/levels/race0/race0.lv", "scene/levels/race0/race0.lv",
-      "scene/levels/race0/race0.lv", "scene/levels/race0/race0.lv", "scene/levels/race0/race0.lv",
-      "scene/levels/race0/race0.lv"};
+  std::array<std::string_view, 7> m_scene{"scene/levels/race0/race0.lv", "scene/levels/race0/race0.lv",
+                                          "scene/levels/race0/race0.lv", "scene/levels/race0/race0.lv",
+                                          "scene/levels/race0/race0.lv", "scene/levels/race0/race0.lv",
+                                          "scene/levels/race0/race0.lv"};
   std::array<int, 8> m_direction{};
 };
 inline constexpr LevelLineData exl_level_line_data{};

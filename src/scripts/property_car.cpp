@@ -16,9 +16,7 @@ constexpr std::array<std::string_view, 4> kRankImg{"auto_lv4", "auto_lv3", "auto
 // the whole tenth, second or coin it stands for must not round up one more.
 constexpr double kRateTolerance = 1e-9;
 
-double Entry(const LevelList& list, int level) {
-  return list[static_cast<std::size_t>(std::clamp(level, 1, 5) - 1)];
-}
+double Entry(const LevelList& list, int level) { return list[static_cast<std::size_t>(std::clamp(level, 1, 5) - 1)]; }
 
 }  // namespace
 
@@ -72,8 +70,7 @@ std::optional<CarColumn> PropertyCar::Column(const CarRow& row, std::string_view
   return CarColumn{(*list)[static_cast<std::size_t>(*level - 1)]};
 }
 
-std::optional<CarColumn> PropertyCar::GetDataByNum(int index, std::string_view column,
-                                                   std::optional<int> level) const {
+std::optional<CarColumn> PropertyCar::GetDataByNum(int index, std::string_view column, std::optional<int> level) const {
   const CarRow* row = Row(index);
   if (row == nullptr) {
     m_game.Log("property_car GetDataByNum: no car " + std::to_string(index));
@@ -213,9 +210,7 @@ void PropertyCar::GenerateCarRecordByRate(std::string_view name, double rating, 
   if (!index) return;
   record.nos = record.accl = record.speed = record.ctrl = 1;
   const std::vector<int CarRecord::*> stats{&CarRecord::nos, &CarRecord::speed, &CarRecord::accl, &CarRecord::ctrl};
-  const auto allBelowTop = [&] {
-    return record.nos < 5 && record.speed < 5 && record.accl < 5 && record.ctrl < 5;
-  };
+  const auto allBelowTop = [&] { return record.nos < 5 && record.speed < 5 && record.accl < 5 && record.ctrl < 5; };
   while (GetCarRate(*index, record) - rating < margin && allBelowTop()) {
     const std::optional<int CarRecord::*> stat = m_game.util.GetRandomMember(stats);
     if (!stat) break;

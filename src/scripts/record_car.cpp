@@ -110,8 +110,8 @@ int RecordCar::GetUpgradeCount() const {
 
 bool RecordCar::IsUpgradeTop(int index) const {
   const CarRecord* r = GetRecord(index);
-  return r != nullptr && r->nos >= MAX_UPGRADE_LEVLE && r->speed >= MAX_UPGRADE_LEVLE &&
-         r->accl >= MAX_UPGRADE_LEVLE && r->ctrl >= MAX_UPGRADE_LEVLE;
+  return r != nullptr && r->nos >= MAX_UPGRADE_LEVLE && r->speed >= MAX_UPGRADE_LEVLE && r->accl >= MAX_UPGRADE_LEVLE &&
+         r->ctrl >= MAX_UPGRADE_LEVLE;
 }
 
 void RecordCar::UpgradeTop(int index) {

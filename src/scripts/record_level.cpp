@@ -238,8 +238,7 @@ void RecordLevel::Load(const SaveSection& tbl) {
     CityRecord& city = m_cities[static_cast<std::size_t>(i - 1)];
     // Records stand in city-number order; a name from elsewhere would detach one.
     if (const std::optional<std::string> name = tbl.GetText(p + "name"); name && *name != city.name) {
-      m_game.Log("record_level Load: city record " + std::to_string(i) + " names " + *name + ", kept as " +
-                 city.name);
+      m_game.Log("record_level Load: city record " + std::to_string(i) + " names " + *name + ", kept as " + city.name);
     }
     city.time = tbl.GetNumber(p + "time").value_or(city.time);
     if (city.time < kMinLapTime) city.time = 0;

@@ -18,11 +18,11 @@ class Game;
 struct LevelRecord {
   bool win = false;
   double play = 0;
-  double star = 0;  // best rating, 0 to 3
-  double helmet = 0;  // 1 once the gold helmet was earned
-  double time = 0;  // best race time; 0 none
-  double rank = 0;  // best position; 0 none
-  double distance = 0;  // best head-to-head lead; 0 none
+  double star = 0;                     // best rating, 0 to 3
+  double helmet = 0;                   // 1 once the gold helmet was earned
+  double time = 0;                     // best race time; 0 none
+  double rank = 0;                     // best position; 0 none
+  double distance = 0;                 // best head-to-head lead; 0 none
   std::array<double, 8> time_point{};  // best clock at the 1st to 8th checkpoint
 };
 

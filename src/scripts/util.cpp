@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "host/civil_time.h"
-
 #include "scripts/game.h"
 
 namespace racecore {
 
-Protected Set_protection(double value) {
-  return Protected(Protected::kC / (Protected::kA * value + Protected::kB));
-}
+Protected Set_protection(double value) { return Protected(Protected::kC / (Protected::kA * value + Protected::kB)); }
 
 double Get_protection(const Protected& scrambled) {
   return Protected::kC / (Protected::kA * scrambled.m_scrambled) - Protected::kB / Protected::kA;
