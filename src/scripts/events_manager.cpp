@@ -9,18 +9,9 @@ namespace racecore {
 
 namespace {
 
-// Positions told by the service stay inside this.
-constexpr int kMaxPosition = 1000000000;
-
 Value Field(const ServiceRecord& record, std::string_view label) {
   const auto it = record.find(label);
   return it == record.end() ? Value{} : it->second;
-}
-
-std::optional<int> WholeNumber(const Value& v, int lo, int hi) {
-  const std::optional<double> n = ValueNumber(v);
-  if (!n || std::floor(*n) != *n || *n < lo || *n > hi) return std::nullopt;
-  return static_cast<int>(*n);
 }
 
 // An amount: a number of 0 or more.
@@ -190,7 +181,7 @@ void EventsManager::AddRankList(std::string_view id, const ServiceRecord& data) 
 }
 
 void EventsManager::AddUserSelfRank(std::string_view id, const Value& pos) {
-  const std::optional<int> position = WholeNumber(pos, -kMaxPosition, kMaxPosition);
+  const std::optional<int> position = WholePosition(pos);
   if (!position) {
     m_game.Log("events_manager AddUserSelfRank " + std::string(id) + ": position " + ValueText(pos) +
                " is not a whole number, refused");
@@ -374,12 +365,15 @@ std::vector<EventRival> EventsManager::BoardRivals(std::string_view id, const Ev
   const int n = static_cast<int>(board.size());
   // The board holds at least seven rows, so five others than the player's are always there.
   const int self = SelfRank(id).value_or(0);
+  // The five positions first, then each rival's time and car.
   std::vector<int> chosen;
-  std::vector<EventRival> rivals;
   while (static_cast<int>(chosen.size()) < kRivalCount) {
     int pos = util.RandomInt(1, n);
     while (pos == self || std::find(chosen.begin(), chosen.end(), pos) != chosen.end()) pos = util.RandomInt(1, n);
     chosen.push_back(pos);
+  }
+  std::vector<EventRival> rivals;
+  for (const int pos : chosen) {
     EventRival rival;
     rival.fields = board[static_cast<std::size_t>(pos - 1)];
     const double score = ValueNumber(rival.fields["score"]).value_or(0);

@@ -33,6 +33,7 @@ void Game::GlobalInit() {
   Log("Global Init");
   config.Init();
   channel.InitChannel(engine.Pages().CurrentChannel());
+  m_bRepeatGameStart = channel.m_channel == "android_lumorix";
   level_data.Init();
   CheckGameData([this](std::string_view line) { Log(line); });
   currency.Init();
@@ -56,7 +57,7 @@ void Game::GlobalUpdate(double duration) {
 }
 
 void Game::RepeatGameStart(double duration) {
-  if (channel.m_channel != "android_lumorix" || g_request_totaltimes <= 0) return;
+  if (g_request_totaltimes <= 0 || !m_bRepeatGameStart) return;
   g_request_limttime -= duration;
   if (g_request_limttime > kTimerEpsilon) return;
   --g_request_totaltimes;

@@ -104,6 +104,8 @@ class Game {
   // the next one.
   int g_request_totaltimes = 15;
   double g_request_limttime = 2;
+  // This build repeats the game-start request (read once, not every frame).
+  bool m_bRepeatGameStart = false;
 
  private:
   void Fade(std::string_view page, std::string_view clip, bool openFirst);

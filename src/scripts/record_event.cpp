@@ -11,7 +11,7 @@ namespace racecore {
 
 namespace {
 
-// Counts and positions read from a section stay inside these.
+// Counts read from a section stay inside this.
 constexpr int kMaxCount = 1000000000;
 
 constexpr std::array<std::string_view, 5> kRowKeys{"score", "car_type", "car_score", "user_name", "race"};
@@ -20,12 +20,6 @@ std::string Key(int i, std::string_view field) { return "e" + std::to_string(i) 
 
 std::string RowKey(int i, int j, std::string_view field) {
   return "e" + std::to_string(i) + "rank" + std::to_string(j) + std::string(field);
-}
-
-std::optional<int> WholeNumber(const Value& v) {
-  const std::optional<double> n = ValueNumber(v);
-  if (!n || std::floor(*n) != *n) return std::nullopt;
-  return ClampToInt(*n, -kMaxCount, kMaxCount);
 }
 
 }  // namespace
@@ -91,8 +85,8 @@ void RecordEvent::SetData(std::string_view eventId, std::string_view label, cons
     record->bOver = *flag;
   } else if (label == "bRewarded" && flag != nullptr) {
     record->bRewarded = *flag;
-  } else if (label == "pos" && isNumber && WholeNumber(value)) {
-    record->pos = WholeNumber(value);
+  } else if (label == "pos" && isNumber && WholePosition(value)) {
+    record->pos = WholePosition(value);
   } else if (label == "score" && isNumber && *number >= 0) {
     record->score = *number;
   } else if (label == "car_type" && text != nullptr) {
@@ -176,7 +170,7 @@ void RecordEvent::Load(const SaveSection& tbl) {
     record.bNew = tbl.GetBool(Key(i, "bNew")).value_or(record.bNew);
     record.bOver = tbl.GetBool(Key(i, "bOver")).value_or(record.bOver);
     record.bRewarded = tbl.GetBool(Key(i, "bRewarded")).value_or(record.bRewarded);
-    if (tbl.GetNumber(Key(i, "pos"))) record.pos = WholeNumber(tbl.Get(Key(i, "pos")));
+    if (tbl.GetNumber(Key(i, "pos"))) record.pos = WholePosition(tbl.Get(Key(i, "pos")));
     record.score = std::max(0.0, tbl.GetNumber(Key(i, "score")).value_or(record.score));
     record.car_type = tbl.GetText(Key(i, "car_type")).value_or(record.car_type);
     const Value& carScore = tbl.Get(Key(i, "car_score"));

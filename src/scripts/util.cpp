@@ -19,6 +19,12 @@ int ClampToInt(double value, int lo, int hi) {
   return static_cast<int>(std::clamp(std::floor(value), static_cast<double>(lo), static_cast<double>(hi)));
 }
 
+std::optional<int> WholeNumber(const Value& value, int lo, int hi) {
+  const std::optional<double> n = ValueNumber(value);
+  if (!n || std::floor(*n) != *n || *n < lo || *n > hi) return std::nullopt;
+  return static_cast<int>(*n);
+}
+
 int ClampedCount(std::optional<double> stored, int max) { return stored ? ClampToInt(*stored, 0, max) : 0; }
 
 namespace {

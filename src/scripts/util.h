@@ -131,6 +131,14 @@ class Util {
 // any finite or infinite value converts safely; NaN gives lo.
 int ClampToInt(double value, int lo, int hi);
 
+// A value (number or text) that is a whole number from lo to hi; nothing otherwise.
+std::optional<int> WholeNumber(const Value& value, int lo, int hi);
+
+// A position told by a service or read from a save: a whole number of at
+// most nine digits either way; nothing otherwise.
+inline constexpr int kMaxPosition = 999999999;
+inline std::optional<int> WholePosition(const Value& value) { return WholeNumber(value, -kMaxPosition, kMaxPosition); }
+
 // A saved count: missing reads as 0, and it is kept to 0..max.
 int ClampedCount(std::optional<double> stored, int max);
 
