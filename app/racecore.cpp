@@ -57,6 +57,9 @@ int Run(const RunOptions& options) {
   platform.savePath = options.save.empty() ? ":memory:" : options.save;
 
   racecore::headless::Session session(platform);
+  // What the host noted while it was being built (a save file moved aside, a
+  // bad layout) comes first, then everything as it happens.
+  for (const HostCall& call : session.journal.Calls()) Print(call, options.verbose);
   session.journal.SetListener([&](const HostCall& call) { Print(call, options.verbose); });
   // Later days are set before start-up: the profile's day change runs at load.
   session.bridge.AdvanceLocalTime(options.days * 86400.0);

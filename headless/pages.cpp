@@ -1,7 +1,9 @@
 #include "headless/pages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -254,22 +256,24 @@ void HeadlessPageManager::PostRootMessage(std::string_view message, double p0, d
 }
 
 void HeadlessPageManager::Update(double duration) {
-  const std::vector<HeadlessPage*> open = m_stack;
-  for (HeadlessPage* page : open) {
+  // Snapshots: handlers open and close pages and attach controls meanwhile.
+  m_frameStack.assign(m_stack.begin(), m_stack.end());
+  for (HeadlessPage* page : m_frameStack) {
     if (!page->m_open) continue;
     if (page->m_behaviour) page->m_behaviour->Update(duration);
-    std::vector<HeadlessWidget*> controls;
+    m_frameControls.clear();
     page->m_root.Walk([&](HeadlessWidget& w) {
-      if (&w != &page->m_root && w.GetBehaviour() != nullptr && w.IsVisible()) controls.push_back(&w);
+      if (&w != &page->m_root && w.GetBehaviour() != nullptr && w.IsVisible()) m_frameControls.push_back(&w);
     });
-    for (HeadlessWidget* control : controls) control->GetBehaviour()->Update(duration);
+    for (HeadlessWidget* control : m_frameControls) control->GetBehaviour()->Update(duration);
   }
   AdvanceClips(duration);
 }
 
 void HeadlessPageManager::AdvanceClips(double duration) {
   // Collect the ends first: callbacks open and close pages while we go.
-  std::vector<std::pair<HeadlessWidget*, std::string>> ended;
+  std::vector<std::pair<HeadlessWidget*, std::string>>& ended = m_endedClips;
+  ended.clear();
   for (HeadlessPage* page : m_stack) {
     page->m_root.Walk([&](HeadlessWidget& w) {
       if (!w.IsVisible()) return;
@@ -284,7 +288,9 @@ void HeadlessPageManager::AdvanceClips(double duration) {
       }
     });
   }
-  for (auto& [widget, clip] : ended) {
+  for (std::size_t i = 0; i < ended.size(); ++i) {
+    HeadlessWidget* widget = ended[i].first;
+    const std::string clip = ended[i].second;
     m_journal.Add("clip end", widget->OwnerPage().Name() + "." + widget->Name() + " " + clip);
     if (widget->m_clipEnd) {
       // A copy: the callback may replace itself.
@@ -315,7 +321,8 @@ void HeadlessPageManager::BindAndInit(const BehaviourRegistry& registry) {
   // siblings in their order.
   for (auto& entry : m_pages) {
     HeadlessPage& page = *entry.second;
-    for (const auto& child : page.m_root.Children()) InitSubtree(*child);
+    const auto& children = page.m_root.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) InitSubtree(*children[i]);
     if (page.m_behaviour) {
       page.m_behaviour->Init();
       page.m_behaviour->EventInit();
@@ -324,7 +331,8 @@ void HeadlessPageManager::BindAndInit(const BehaviourRegistry& registry) {
 }
 
 void HeadlessPageManager::InitSubtree(HeadlessWidget& widget) {
-  for (const auto& child : widget.Children()) InitSubtree(*child);
+  const auto& children = widget.Children();
+  for (std::size_t i = 0; i < children.size(); ++i) InitSubtree(*children[i]);
   if (WidgetBehaviour* behaviour = widget.GetBehaviour()) {
     behaviour->Init();
     behaviour->EventInit();
@@ -333,7 +341,7 @@ void HeadlessPageManager::InitSubtree(HeadlessWidget& widget) {
 
 namespace {
 
-void ReadWidget(const pugi::xml_node& node, HeadlessWidget& widget) {
+void ReadWidget(const pugi::xml_node& node, HeadlessWidget& widget, const std::function<void(std::string)>& diagnose) {
   if (const pugi::xml_attribute behaviour = node.attribute("behaviour")) {
     widget.SetProperty("behaviour", behaviour.value());
   }
@@ -343,11 +351,16 @@ void ReadWidget(const pugi::xml_node& node, HeadlessWidget& widget) {
     if (tag == "prop") {
       widget.SetProperty(child.attribute("key").value(), child.attribute("value").value());
     } else if (tag == "clip") {
-      widget.DeclareClip({child.attribute("name").value(), child.attribute("length").as_double(1.0)});
+      double length = child.attribute("length").as_double(1.0);
+      if (!std::isfinite(length) || length < 0) {
+        diagnose("clip " + std::string(child.attribute("name").value()) + " has no usable length, 1 s taken");
+        length = 1.0;
+      }
+      widget.DeclareClip({child.attribute("name").value(), length});
     } else if (tag == "widget") {
       HeadlessWidget& sub =
           widget.AddChild(child.attribute("name").value(), child.attribute("kind").as_string("static"));
-      ReadWidget(child, sub);
+      ReadWidget(child, sub, diagnose);
     }
   }
 }
@@ -370,7 +383,7 @@ bool HeadlessPageManager::LoadLayoutText(std::string_view xml, std::string_view 
     return false;
   }
   HeadlessPage& page = AddPage(name);
-  ReadWidget(root, page.Root());
+  ReadWidget(root, page.Root(), [&](std::string line) { Diagnose("layout " + std::string(origin) + ": " + line); });
   return true;
 }
 

@@ -68,10 +68,11 @@ class HeadlessWidget : public Widget {
   bool IsVisible() const;
 
   // Pre-order walk over this widget and its subtree.
+  // By index: a call may add children (a control created on first lookup).
   template <class Fn>
   void Walk(Fn&& fn) {
     fn(*this);
-    for (auto& child : m_children) child->Walk(fn);
+    for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->Walk(fn);
   }
 
  private:
@@ -193,6 +194,10 @@ class HeadlessPageManager : public PageManager {
   void AdvanceClips(double duration);
 
   Journal& m_journal;
+  // Reused every frame, so a frame allocates nothing once they have grown.
+  std::vector<HeadlessPage*> m_frameStack;
+  std::vector<HeadlessWidget*> m_frameControls;
+  std::vector<std::pair<HeadlessWidget*, std::string>> m_endedClips;
   std::string m_channel;
   std::string m_language;
   std::map<std::string, std::unique_ptr<HeadlessPage>, std::less<>> m_pages;

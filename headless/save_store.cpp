@@ -39,9 +39,16 @@ constexpr const char* kSchema =
 }  // namespace
 
 SaveStore::SaveStore(std::string path, Journal& journal) : m_path(std::move(path)), m_journal(journal) {
-  if (Open()) return;
-  if (m_path == ":memory:") return;
-  // Keep what was there for whoever wants to look at it, and start afresh.
+  const OpenResult result = Open();
+  if (result == OpenResult::kOpen || m_path == ":memory:") return;
+  if (result == OpenResult::kUnavailable) {
+    // A store that is busy, not a file, or not ours to write is left alone.
+    Diagnose("save store: " + m_path + " can't be opened (" + m_error + "), this run keeps its saves in memory");
+    m_path = ":memory:";
+    Open();
+    return;
+  }
+  // Not a store: keep what was there for whoever wants to look at it, and start afresh.
   std::error_code error;
   for (int n = 1; n < 1000; ++n) {
     const std::string aside = m_path + ".unreadable-" + std::to_string(n);
@@ -52,8 +59,11 @@ SaveStore::SaveStore(std::string path, Journal& journal) : m_path(std::move(path
     Diagnose("save store: " + m_path + " is not a readable store, moved to " + aside);
     break;
   }
-  if (m_movedAside.empty()) Diagnose("save store: " + m_path + " is not a readable store and could not be moved");
-  if (!m_movedAside.empty()) Open();
+  if (m_movedAside.empty()) {
+    Diagnose("save store: " + m_path + " is not a readable store and could not be moved, saves stay in memory");
+    m_path = ":memory:";
+  }
+  Open();
 }
 
 SaveStore::~SaveStore() { sqlite3_close(m_db); }
@@ -71,24 +81,31 @@ bool SaveStore::Exec(const char* sql) const {
   return true;
 }
 
-bool SaveStore::Open() {
+SaveStore::OpenResult SaveStore::Open() {
   sqlite3_close(m_db);
   m_db = nullptr;
-  if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    sqlite3_close(m_db);
-    m_db = nullptr;
-    return false;
+  std::error_code error;
+  if (m_path != ":memory:" && std::filesystem::exists(m_path, error) &&
+      !std::filesystem::is_regular_file(m_path, error)) {
+    m_error = "not a file";
+    return OpenResult::kUnavailable;
   }
-  // The schema check reads the file, so a file that is not a store fails here.
-  char* message = nullptr;
-  const bool ok = sqlite3_exec(m_db, kSchema, nullptr, nullptr, &message) == SQLITE_OK &&
-                  Prepare(m_db, "SELECT section, key, type, value FROM save LIMIT 0") != nullptr;
-  sqlite3_free(message);
-  if (!ok) {
-    sqlite3_close(m_db);
-    m_db = nullptr;
+  int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    // Another process may hold the store for a moment; wait rather than fail.
+    sqlite3_busy_timeout(m_db, 2000);
+    // The schema check reads the file, so a file that is not a store fails here.
+    rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && Prepare(m_db, "SELECT section, key, type, value FROM save LIMIT 0") == nullptr) {
+      rc = SQLITE_NOTADB;  // a database of some other program's making
+    }
   }
-  return ok;
+  if (rc == SQLITE_OK) return OpenResult::kOpen;
+  m_error = sqlite3_errstr(rc);
+  sqlite3_close(m_db);
+  m_db = nullptr;
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::kNotAStore : OpenResult::kUnavailable;
 }
 
 bool SaveStore::Write(const StoredSections& sections) {

@@ -17,8 +17,10 @@ using StoredSections = std::map<std::string, SaveSection, std::less<>>;
 
 class SaveStore {
  public:
-  // ":memory:" or a file path (created when missing). A file that can't be
-  // read as a store is moved aside, never deleted, and the store starts empty.
+  // ":memory:" or a file path (created when missing). A file that is not a
+  // store is moved aside, never deleted, and the store starts empty; a store
+  // that can't be opened (busy, a folder, no access) is left alone and the
+  // run keeps its saves in memory.
   SaveStore(std::string path, Journal& journal);
   ~SaveStore();
   SaveStore(const SaveStore&) = delete;
@@ -35,12 +37,14 @@ class SaveStore {
   const std::string& MovedAside() const { return m_movedAside; }
 
  private:
-  bool Open();
+  enum class OpenResult { kOpen, kNotAStore, kUnavailable };
+  OpenResult Open();
   bool Exec(const char* sql) const;
   void Diagnose(const std::string& line) const;
 
   std::string m_path;
   std::string m_movedAside;
+  std::string m_error;
   Journal& m_journal;
   sqlite3* m_db = nullptr;
 };

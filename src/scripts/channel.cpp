@@ -31,6 +31,7 @@ void ApplyRules(ChannelFlags& flags, std::string_view name, std::initializer_lis
 
 void Channel::InitChannel(std::string_view name) {
   static_cast<ChannelFlags&>(*this) = ChannelFlags{};
+  m_game.ui_sound.music_main_page = UiSound::kMusicMainPage;
   m_channel = std::string(name);
   m_game.Log("InitChannel: " + m_channel);
 

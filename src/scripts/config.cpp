@@ -18,7 +18,7 @@ const Config::Item* Config::At(int index) const {
 }
 
 void Config::Init() {
-  m_game.bridge.SetGraphicsQuality(static_cast<int>(GetNumber(VISUAL_LEVEL)));
+  m_game.bridge.SetGraphicsQuality(ClampToInt(GetNumber(VISUAL_LEVEL), 1, 3));
   m_game.bridge.SetEffectsGain(GetNumber(SOUND_VOLUME));
   m_game.bridge.SetMusicGain(GetNumber(MUSIC_VOLUME));
 }
@@ -60,6 +60,8 @@ void Config::LoadData(int index, const Value& value) {
 
 Value Config::InRange(int index, double number) {
   switch (index) {
+    case CAMERA_MODE:
+      return std::clamp(std::round(number), 0.0, 1.0);
     case VISUAL_LEVEL:
       return std::clamp(std::round(number), 1.0, 3.0);
     case SOUND_VOLUME:

@@ -24,6 +24,12 @@ TimeKey GiftCodeTimeKey(int n) {
 
 }  // namespace
 
+double Currency::Bounded(double amount) {
+  constexpr double kMaxAmount = 1e15;
+  if (std::isnan(amount)) return 0;
+  return std::clamp(amount, -kMaxAmount, kMaxAmount);
+}
+
 void Currency::Init() {
   if (m_game.channel.m_bIapChina) m_exchange_value_list = {500, 5000, 10000, 50000};
 }
@@ -33,7 +39,7 @@ double Currency::GetCash() const { return std::floor(m_cash); }
 double Currency::GetCrystal() const { return std::floor(m_crystal); }
 
 void Currency::AddStar(double count) {
-  m_star += count;
+  m_star = Bounded(m_star + count);
   m_event.name = "add_star";
   m_event.value = count;
   m_game.record_racer.OnEvent(m_event);
@@ -93,44 +99,44 @@ void Currency::OnExchange(int offer) {
   const double price = m_exchange_price_list[static_cast<std::size_t>(*i)];
   if (m_crystal < price) return;
   m_crystal -= price;
-  m_cash += m_exchange_value_list[static_cast<std::size_t>(*i)];
+  AddCash(m_exchange_value_list[static_cast<std::size_t>(*i)]);
   m_game.Save();
 }
 
 void Currency::Rate() {
   if (m_game.channel.m_bGooglePlus || m_rate) return;
   m_rate = true;
-  m_crystal += 5;
+  AddCrystal(5);
   m_game.Save();
 }
 
 void Currency::Like() {
   if (m_facebook) return;
   m_facebook = true;
-  m_cash += 1000;
+  AddCash(1000);
   m_game.Save();
 }
 
 void Currency::Follow() {
   if (m_twitter) return;
   m_twitter = true;
-  m_cash += 1000;
+  AddCash(1000);
   m_game.Save();
 }
 
 void Currency::OnVideoReward(bool finished) {
   if (!finished) return;
   if (m_game.channel.m_channel != "ios") {
-    m_cash += 500;
+    AddCash(500);
     m_bVideo = false;
     return;
   }
   // On this channel every watched video pays, mostly gold, sometimes a crystal.
   const bool gold = m_game.engine.RandomUnit() < 0.9;
   if (gold) {
-    m_cash += 1000;
+    AddCash(1000);
   } else {
-    m_crystal += 1;
+    AddCrystal(1);
   }
   if (RewardDialogOps* dialog = m_game.ui.GetOps<RewardDialogOps>("pop_get", "SetReward")) {
     dialog->SetReward(gold ? "gold" : "crystal", gold ? 1000 : 1);
@@ -166,9 +172,9 @@ void Currency::OnGiftCode(std::string_view type, const Value& value) {
         record.count = 1;
       }
     }
-    m_crystal += *amount;
+    AddCrystal(*amount);
   } else if (type == "gold") {
-    m_cash += *amount;
+    AddCash(*amount);
   } else if (type == "vip") {
     if (m_vip_lv < kMaxVip) ++m_vip_lv;
   } else if (type == "car") {

@@ -44,8 +44,8 @@ class Currency : public SavedTable {
   // Adds stars and reports "add_star" to the racer profile.
   void AddStar(double count);
   // Adds without cap; no event, no save.
-  void AddCash(double count) { m_cash += count; }
-  void AddCrystal(double count) { m_crystal += count; }
+  void AddCash(double count) { m_cash = Bounded(m_cash + count); }
+  void AddCrystal(double count) { m_crystal = Bounded(m_crystal + count); }
   // Raises the VIP level by a count, capped at 5.
   void AddVip(int count);
 
@@ -103,6 +103,8 @@ class Currency : public SavedTable {
   WidgetBehaviour* m_op_delegate = nullptr;
 
  private:
+  // Amounts stay finite however much is added, so every save reads back.
+  static double Bounded(double amount);
   bool Pay(double& held, double amount, bool openTopUp, WidgetBehaviour* delegate);
   std::optional<int> Offer(int offer, std::string_view caller) const;
 

@@ -1,5 +1,7 @@
 #include "scripts/game.h"
 
+#include <cmath>
+
 #include "host/page_manager.h"
 #include "scripts/game_data_check.h"
 #include "scripts/system_event.h"
@@ -52,6 +54,10 @@ void Game::GlobalInit() {
 }
 
 void Game::GlobalUpdate(double duration) {
+  if (!std::isfinite(duration) || duration < 0) {
+    Log("GlobalUpdate: frame time " + NumberText(duration) + " is not a time, frame skipped");
+    return;
+  }
   promotion.UpdatePromotion(duration);
   RepeatGameStart(duration);
 }

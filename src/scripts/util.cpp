@@ -70,13 +70,20 @@ bool Util::IsLaterDay(const LocalTime& then) const {
   return midnight(now) > midnight(then);
 }
 
-double Util::RandomFloat(double fmin, double fmax) {
+double Util::Unit() const {
+  // The host's draw is kept to [0, 1), so no pick can fall outside its list.
   const double u = m_game.engine.RandomUnit();
+  if (!(u >= 0)) return 0;
+  return u < 1 ? u : std::nextafter(1.0, 0.0);
+}
+
+double Util::RandomFloat(double fmin, double fmax) {
+  const double u = Unit();
   return u * (fmax - fmin) + fmin;
 }
 
 int Util::RandomInt(int imin, int imax) {
-  const double u = m_game.engine.RandomUnit();
+  const double u = Unit();
   return static_cast<int>(std::floor(u * (imax - imin) + imin + 0.5));
 }
 

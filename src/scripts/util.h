@@ -118,6 +118,7 @@ class Util {
   bool IsLaterDay(const LocalTime& then) const;
 
  private:
+  double Unit() const;
   // 0-based index drawn with RandomInt(1, size); nothing for an empty list.
   std::optional<int> RandomIndex(std::size_t size, std::string_view caller);
   std::vector<int> RandomOrder(std::size_t size, std::string_view caller);

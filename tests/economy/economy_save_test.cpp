@@ -23,7 +23,7 @@ TEST(EconomySaveRoundTrip, EveryTableComesBackFromTheStoreFile) {
     Game& game = s->game;
     game.StartTestMode();
 
-    game.config.SetData(Config::CAMERA_MODE, 2.0);
+    game.config.SetData(Config::CAMERA_MODE, 1.0);
     game.config.SetData(Config::VIBRATOR_ENABLE, true);
     game.config.SetData(Config::VISUAL_LEVEL, 3.0);
     game.bridge.SetMusicGain(0.25);
@@ -74,7 +74,7 @@ TEST(EconomySaveRoundTrip, EveryTableComesBackFromTheStoreFile) {
   Game& game = s->game;
   EXPECT_EQ(CallsNamed(*s, "load section", "config"), 1);
 
-  EXPECT_EQ(game.config.GetNumber(Config::CAMERA_MODE), 2);
+  EXPECT_EQ(game.config.GetNumber(Config::CAMERA_MODE), 1);
   EXPECT_TRUE(game.config.GetBool(Config::VIBRATOR_ENABLE));
   EXPECT_EQ(game.bridge.GetMusicGain(), 0.25);
   EXPECT_EQ(s->bridge.GraphicsQuality(), 3);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -414,6 +415,30 @@ INSTANTIATE_TEST_SUITE_P(
         GiftCase{"CarZero", "car", 0.0, 1, nullptr, NothingGranted, false},
         GiftCase{"VipTextThatIsNoNumber", "vip", std::string("x"), 1, nullptr, NothingGranted, false}),
     [](const ::testing::TestParamInfo<GiftCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace racecore::economy_test
+
+namespace racecore::economy_test {
+namespace {
+
+// Grants as large as a host may send still leave amounts that save and load
+// back: nothing overflows into a value the store can't hold.
+TEST(WalletBounds, HugeGrantsStayFiniteAndSurviveASaveAndALoad) {
+  Session first;
+  first.Boot();
+  first.game.StartTestMode();
+  first.Console("crystal", Value{1e308});
+  first.Console("crystal", Value{1e308});
+  first.Console("gold", Value{-1e308});
+  first.Console("gold", Value{-1e308});
+  EXPECT_TRUE(std::isfinite(first.game.currency.m_crystal));
+  EXPECT_TRUE(std::isfinite(first.game.currency.m_cash));
+  const headless::StoredSections stored = first.Stored();
+  ASSERT_TRUE(stored.contains("currency"));
+  EXPECT_EQ(stored.at("currency").GetNumber("crystal"), first.game.currency.m_crystal);
+  EXPECT_EQ(stored.at("currency").GetNumber("cash"), first.game.currency.m_cash);
+}
 
 }  // namespace
 }  // namespace racecore::economy_test

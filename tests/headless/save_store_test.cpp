@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -268,6 +269,51 @@ TEST(HeadlessSaveStore, EmptyFileIsAFreshStoreAndStaysInPlace) {
   EXPECT_TRUE(store.Write({{"config", Section({{"v", 1.0}})}}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()),
             1);
+}
+
+}  // namespace
+}  // namespace racecore::headless
+
+namespace racecore::headless {
+namespace {
+
+using testing::TempFolder;
+
+// A store that can't be opened now is not a broken store: it stays where it
+// is, and the run keeps its saves in memory.
+TEST(HeadlessSaveStore, StoreThatCantBeOpenedIsLeftAloneAndTheRunSavesInMemory) {
+  struct Case {
+    const char* label;
+    bool folder;  // the path names a folder instead of a file
+  };
+  for (const Case c : {Case{"a folder", true}, Case{"a store held by another writer", false}}) {
+    SCOPED_TRACE(c.label);
+    TempFolder folder;
+    const std::string path = folder.File("save.db");
+    std::unique_ptr<RawConnection> holder;
+    if (c.folder) {
+      std::filesystem::create_directory(path);
+    } else {
+      {
+        StoreRig first;
+        SaveStore store(path, first.journal);
+        ASSERT_TRUE(store.Write({{"config", {}}}));
+      }
+      holder = std::make_unique<RawConnection>(path);
+      ASSERT_TRUE(holder->Exec("BEGIN EXCLUSIVE"));
+    }
+    StoreRig rig;
+    SaveStore store(path, rig.journal);
+    EXPECT_TRUE(store.MovedAside().empty());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(c.folder, std::filesystem::is_directory(path));
+    EXPECT_EQ(rig.journal.NamesOf("log").size(), 1u);
+    EXPECT_TRUE(store.Write({{"config", testing::Section({{"v", 1.0}})}}));
+    EXPECT_EQ(store.ReadAll().size(), 1u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      EXPECT_EQ(entry.path().string().find("unreadable"), std::string::npos) << entry.path();
+    }
+  }
 }
 
 }  // namespace

@@ -33,7 +33,10 @@ class UiSound {
   // no level runs.
   void BindVoiceGate(bool* gate) { m_voiceGate = gate; }
 
-  std::string music_main_page = "audio/high-speed.ogg";
+  // The menu track every build starts with.
+  static constexpr std::string_view kMusicMainPage = "audio/high-speed.ogg";
+
+  std::string music_main_page{kMusicMainPage};
   std::string music_main_page_2 = "audio/main_ck.ogg";
   std::string music_battle_1 = "audio/punk_rock.ogg";
   std::string music_battle_2 = "audio/indie-rock.ogg";
