@@ -95,11 +95,12 @@ const AchvKind* AchvData::Find(std::string_view name) const {
 
 std::optional<AchvTier> AchvData::GetAchvData(std::string_view name, int level) const {
   const AchvKind* kind = Find(name);
-  if (kind == nullptr || level < 1 || level > static_cast<int>(kind->tierCount)) {
+  const AchvTier* tier = kind == nullptr ? nullptr : At1(kind->Tiers(), level);
+  if (tier == nullptr) {
     m_game.Log("GetAchvData: no tier " + std::to_string(level) + " of " + std::string(name));
     return std::nullopt;
   }
-  return kind->tiers[static_cast<std::size_t>(level - 1)];
+  return *tier;
 }
 
 double AchvData::Progress(const AchvKind& kind) const {

@@ -76,13 +76,14 @@ void Channel::InitChannel(std::string_view name) {
 }
 
 bool Channel::VideoBtnShow(int index) const {
-  if (index < 1 || index > static_cast<int>(m_bVideoBtnShow.size())) return false;
-  return m_bVideoBtnShow[static_cast<std::size_t>(index - 1)];
+  const bool* shown = At1(m_bVideoBtnShow, index);
+  return shown != nullptr && *shown;
 }
 
 bool Channel::EnableVideoBtn(int index) {
-  if (index < 1 || index > static_cast<int>(m_bVideoBtnShow.size())) return false;
-  m_bVideoBtnShow[static_cast<std::size_t>(index - 1)] = true;
+  bool* shown = At1(m_bVideoBtnShow, index);
+  if (shown == nullptr) return false;
+  *shown = true;
   return true;
 }
 

@@ -47,8 +47,9 @@ std::vector<City> CityRows() {
 }  // namespace
 
 std::optional<std::string_view> CityKeyByNum(int num) {
-  if (num < 1 || num > static_cast<int>(CityNameByNum.size())) return std::nullopt;
-  return CityNameByNum[static_cast<std::size_t>(num - 1)];
+  const std::string_view* key = At1(CityNameByNum, num);
+  if (key == nullptr) return std::nullopt;
+  return *key;
 }
 
 CityTable::CityTable(Game& game) : m_game(game), m_cities(CityRows()) {}

@@ -7,16 +7,6 @@
 
 namespace racecore {
 
-Config::Item* Config::At(int index) {
-  if (index < 1 || index > kItemCount) return nullptr;
-  return &items[static_cast<std::size_t>(index - 1)];
-}
-
-const Config::Item* Config::At(int index) const {
-  if (index < 1 || index > kItemCount) return nullptr;
-  return &items[static_cast<std::size_t>(index - 1)];
-}
-
 void Config::Init() {
   m_game.bridge.SetGraphicsQuality(ClampToInt(GetNumber(VISUAL_LEVEL), 1, 3));
   m_game.bridge.SetEffectsGain(GetNumber(SOUND_VOLUME));
@@ -24,7 +14,7 @@ void Config::Init() {
 }
 
 Value Config::GetData(int index) const {
-  const Item* item = At(index);
+  const Item* item = At1(items, index);
   if (item == nullptr) {
     m_game.Log("config GetData: no setting " + std::to_string(index));
     return {};
@@ -45,7 +35,7 @@ bool Config::GetBool(int index) const {
 }
 
 void Config::SetData(int index, Value value) {
-  Item* item = At(index);
+  Item* item = At1(items, index);
   if (item == nullptr) {
     m_game.Log("config SetData: no setting " + std::to_string(index));
     return;
@@ -73,8 +63,8 @@ Value Config::InRange(int index, double number) {
 }
 
 void Config::Save(SaveSection& tbl) {
-  items[SOUND_VOLUME - 1].value = m_game.bridge.GetEffectsGain();
-  items[MUSIC_VOLUME - 1].value = m_game.bridge.GetMusicGain();
+  SetData(SOUND_VOLUME, m_game.bridge.GetEffectsGain());
+  SetData(MUSIC_VOLUME, m_game.bridge.GetMusicGain());
   tbl.SetNumber("count", kItemCount);
   for (int i = 1; i <= kItemCount; ++i) tbl.Set(SaveSection::NumberedKey("config_", i), items[i - 1].value);
 }

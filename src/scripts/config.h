@@ -52,8 +52,6 @@ class Config : public SavedTable {
   const std::array<Item, kItemCount>& Items() const { return items; }
 
  private:
-  Item* At(int index);
-  const Item* At(int index) const;
   // A loaded value kept in its item's range (visual level 1 to 3, volumes 0 to 1).
   static Value InRange(int index, double number);
 

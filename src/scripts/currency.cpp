@@ -73,33 +73,34 @@ bool Currency::PayOut(double cash, double crystals, bool openTopUp, WidgetBehavi
   return false;
 }
 
-std::optional<int> Currency::Offer(int offer, std::string_view caller) const {
-  if (offer < 1 || offer > static_cast<int>(m_exchange_value_list.size())) {
+std::optional<Currency::ExchangeOffer> Currency::Offer(int offer, std::string_view caller) const {
+  const double* value = At1(m_exchange_value_list, offer);
+  const double* price = At1(m_exchange_price_list, offer);
+  if (value == nullptr || price == nullptr) {
     m_game.Log(std::string(caller) + ": no exchange offer " + std::to_string(offer));
     return std::nullopt;
   }
-  return offer - 1;
+  return ExchangeOffer{*value, *price};
 }
 
 std::optional<double> Currency::GetExchangeValue(int offer) const {
-  const std::optional<int> i = Offer(offer, "GetExchangeValue");
-  if (!i) return std::nullopt;
-  return m_exchange_value_list[static_cast<std::size_t>(*i)];
+  const std::optional<ExchangeOffer> found = Offer(offer, "GetExchangeValue");
+  if (!found) return std::nullopt;
+  return found->value;
 }
 
 std::optional<double> Currency::GetExchangePrice(int offer) const {
-  const std::optional<int> i = Offer(offer, "GetExchangePrice");
-  if (!i) return std::nullopt;
-  return m_exchange_price_list[static_cast<std::size_t>(*i)];
+  const std::optional<ExchangeOffer> found = Offer(offer, "GetExchangePrice");
+  if (!found) return std::nullopt;
+  return found->price;
 }
 
 void Currency::OnExchange(int offer) {
-  const std::optional<int> i = Offer(offer, "OnExchange");
-  if (!i) return;
-  const double price = m_exchange_price_list[static_cast<std::size_t>(*i)];
-  if (m_crystal < price) return;
-  m_crystal -= price;
-  AddCash(m_exchange_value_list[static_cast<std::size_t>(*i)]);
+  const std::optional<ExchangeOffer> found = Offer(offer, "OnExchange");
+  if (!found) return;
+  if (m_crystal < found->price) return;
+  m_crystal -= found->price;
+  AddCash(found->value);
   m_game.Save();
 }
 

@@ -106,7 +106,12 @@ class Currency : public SavedTable {
   // Amounts stay finite however much is added, so every save reads back.
   static double Bounded(double amount);
   bool Pay(double& held, double amount, bool openTopUp, WidgetBehaviour* delegate);
-  std::optional<int> Offer(int offer, std::string_view caller) const;
+  // Exchange offer n's gold and price, or nothing with a diagnostic line.
+  struct ExchangeOffer {
+    double value;
+    double price;
+  };
+  std::optional<ExchangeOffer> Offer(int offer, std::string_view caller) const;
 
   Game& m_game;
 };

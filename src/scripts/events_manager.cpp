@@ -263,11 +263,12 @@ Value EventsManager::GetEventRewardIcon(int index) const {
 std::optional<double> EventsManager::GetEventReward(int index, int k) const {
   const EventEntry* entry = EntryOf(index, "GetEventReward");
   if (entry == nullptr) return std::nullopt;
-  if (k < 1 || k > 6) {
+  const double* amount = At1(entry->prizes.amounts, k);
+  if (amount == nullptr) {
     m_game.Log("events_manager GetEventReward: no bracket " + std::to_string(k));
     return std::nullopt;
   }
-  return entry->prizes.amounts[static_cast<std::size_t>(k - 1)];
+  return *amount;
 }
 
 std::optional<double> EventsManager::GetUserRewards(int index, int pos) const {
@@ -348,8 +349,7 @@ int EventsManager::GetCountInRankList(int index) const {
 
 const ServiceRecord* EventsManager::GetPlayerInRankList(std::string_view id, int pos) const {
   const auto it = RankList.find(id);
-  if (it == RankList.end() || pos < 1 || pos > static_cast<int>(it->second.size())) return nullptr;
-  return &it->second[static_cast<std::size_t>(pos - 1)];
+  return it == RankList.end() ? nullptr : At1(it->second, pos);
 }
 
 const ServiceRecord* EventsManager::GetPlayerInRankList(int index, int pos) const {
@@ -437,8 +437,7 @@ const EventRival* EventsManager::GetPlayerInEvent(int index, int n) const {
   const std::string* id = FindId(index);
   if (id == nullptr) return nullptr;
   const auto it = PlayerList.find(*id);
-  if (it == PlayerList.end() || n < 1 || n > static_cast<int>(it->second.size())) return nullptr;
-  return &it->second[static_cast<std::size_t>(n - 1)];
+  return it == PlayerList.end() ? nullptr : At1(it->second, n);
 }
 
 Value EventsManager::GetRivalData(int index, int n, std::string_view label) const {

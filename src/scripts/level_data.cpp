@@ -32,10 +32,7 @@ LevelField StarKey(std::string_view key) {
 
 }  // namespace
 
-const ModeKeys* ModeInfo(int mode) {
-  if (mode < 1 || mode > static_cast<int>(kModeInfo.size())) return nullptr;
-  return &kModeInfo[static_cast<std::size_t>(mode - 1)];
-}
+const ModeKeys* ModeInfo(int mode) { return At1(kModeInfo, mode); }
 
 std::string_view RaceTypeSymbol(int type) {
   if (type < 0 || type >= static_cast<int>(kRaceTypeSymbol.size())) return {};
@@ -98,11 +95,12 @@ int LevelData::GetRaceCount(int type) const {
 
 const LevelRow* LevelData::GetRaceData(int type, int n) const {
   const auto it = raceIndex.find(type);
-  if (it == raceIndex.end() || n < 1 || n > static_cast<int>(it->second.size())) {
+  const int* row = it == raceIndex.end() ? nullptr : At1(it->second, n);
+  if (row == nullptr) {
     m_game.Log("level_data: no level " + std::to_string(n) + " of race type " + std::to_string(type));
     return nullptr;
   }
-  return &m_rows[static_cast<std::size_t>(it->second[static_cast<std::size_t>(n - 1)])];
+  return &m_rows[static_cast<std::size_t>(*row)];
 }
 
 std::optional<int> LevelData::GetCareerStarNeeded(int type) const {

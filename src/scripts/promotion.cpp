@@ -14,13 +14,6 @@ bool Running(const Offer& offer) {
   return offer.active && offer.time > 0;
 }
 
-// The 0-based entry of offer i (from 1), or nothing.
-template <class Offer>
-const Offer* At(const std::vector<Offer>& list, int i) {
-  if (i < 1 || i > static_cast<int>(list.size())) return nullptr;
-  return &list[static_cast<std::size_t>(i - 1)];
-}
-
 // The countdown of one list: only its first running offer counts down.
 template <class Offer, class Valid>
 void CountDown(std::vector<Offer>& list, double duration, Valid&& valid) {
@@ -83,24 +76,23 @@ int Promotion::GetActiveDriver() const {
 }
 
 bool Promotion::IsActiveDriver(int i) const {
-  const TestDrive* offer = At(testdrive_data, i);
+  const TestDrive* offer = At1(testdrive_data, i);
   return offer != nullptr && offer->active;
 }
 
 double Promotion::PromotionTimeRemaining(int i) const {
-  const GiftPack* pack = At(promotion_data, i);
+  const GiftPack* pack = At1(promotion_data, i);
   return pack != nullptr ? pack->time : 0;
 }
 
 double Promotion::TestDriverTimeRemaining(int i) const {
-  const TestDrive* offer = At(testdrive_data, i);
+  const TestDrive* offer = At1(testdrive_data, i);
   return offer != nullptr ? offer->time : 0;
 }
 
 bool Promotion::Owned(int carIndex) const {
-  const std::vector<CarRecord>& cars = m_game.record_car.m_cars;
-  if (carIndex < 1 || carIndex > static_cast<int>(cars.size())) return false;
-  return cars[static_cast<std::size_t>(carIndex - 1)].unlock;
+  const CarRecord* car = At1(m_game.record_car.m_cars, carIndex);
+  return car != nullptr && car->unlock;
 }
 
 bool Promotion::AnyNotOwned(const std::vector<int>& cars) const {
@@ -111,19 +103,21 @@ bool Promotion::AnyNotOwned(const std::vector<int>& cars) const {
 }
 
 bool Promotion::IsPromotionValid(int i) const {
-  if (i < 1 || i > static_cast<int>(m_packCars.size())) {
+  const std::vector<int>* cars = At1(m_packCars, i);
+  if (cars == nullptr) {
     m_game.Log("IsPromotionValid: no offer " + std::to_string(i));
     return false;
   }
-  return AnyNotOwned(m_packCars[static_cast<std::size_t>(i - 1)]);
+  return AnyNotOwned(*cars);
 }
 
 bool Promotion::IsTestDriverValid(int i) const {
-  if (i < 1 || i > static_cast<int>(m_driveCars.size())) {
+  const int* car = At1(m_driveCars, i);
+  if (car == nullptr) {
     m_game.Log("IsTestDriverValid: no offer " + std::to_string(i));
     return false;
   }
-  return !Owned(m_driveCars[static_cast<std::size_t>(i - 1)]);
+  return !Owned(*car);
 }
 
 void Promotion::UpdatePromotion(double duration) {

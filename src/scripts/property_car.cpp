@@ -16,14 +16,17 @@ constexpr std::array<std::string_view, 4> kRankImg{"auto_lv4", "auto_lv3", "auto
 // the whole tenth, second or coin it stands for must not round up one more.
 constexpr double kRateTolerance = 1e-9;
 
-double Entry(const LevelList& list, int level) { return list[static_cast<std::size_t>(std::clamp(level, 1, 5) - 1)]; }
+// Entry n (from 1) of a fixed list, with n kept to the list's range: an
+// upgrade level or a price set outside it reads its nearest end.
+template <std::size_t N>
+double Entry(const std::array<double, N>& list, int n) {
+  static_assert(N > 0);
+  return *At1(list, std::clamp(n, 1, static_cast<int>(N)));
+}
 
 }  // namespace
 
-const CarRow* PropertyCar::Row(int index) const {
-  if (index < 1 || index > GetCarCount()) return nullptr;
-  return &m_rows[static_cast<std::size_t>(index - 1)];
-}
+const CarRow* PropertyCar::Row(int index) const { return At1(m_rows, index); }
 
 std::optional<int> PropertyCar::GetCarIndexByName(std::string_view name) const {
   for (std::size_t i = 0; i < m_rows.size(); ++i) {
@@ -39,8 +42,8 @@ std::optional<int> PropertyCar::GetIDByName(std::string_view name) const {
 }
 
 std::string_view PropertyCar::GetCarRankIcon(int carClass) {
-  if (!IsCarRankValid(carClass)) return {};
-  return kRankImg[static_cast<std::size_t>(carClass - 1)];
+  const std::string_view* icon = At1(kRankImg, carClass);
+  return icon == nullptr ? std::string_view{} : *icon;
 }
 
 void PropertyCar::SetCurCar(int index) {
@@ -63,11 +66,12 @@ std::optional<CarColumn> PropertyCar::Column(const CarRow& row, std::string_view
   }
   if (!level) return value;
   const LevelList* list = std::get_if<LevelList>(&*value);
-  if (list == nullptr || *level < 1 || *level > 5) {
+  const double* entry = list == nullptr ? nullptr : At1(*list, *level);
+  if (entry == nullptr) {
     m_game.Log("property_car: column " + std::string(column) + " has no level " + std::to_string(*level));
     return std::nullopt;
   }
-  return CarColumn{(*list)[static_cast<std::size_t>(*level - 1)]};
+  return CarColumn{*entry};
 }
 
 std::optional<CarColumn> PropertyCar::GetDataByNum(int index, std::string_view column, std::optional<int> level) const {
@@ -112,17 +116,17 @@ int PropertyCar::GetCarColorCount(std::string_view name) const {
 
 const CarColorEntry* PropertyCar::GetCarColorData(std::string_view name, int number) const {
   const CarColorRow* row = FindCarColor(name);
-  if (row == nullptr || number < 1 || number > static_cast<int>(row->colors.size())) {
+  const CarColorEntry* entry = row == nullptr ? nullptr : At1(row->colors, number);
+  if (entry == nullptr) {
     m_game.Log("property_car: car " + std::string(name) + " has no colour " + std::to_string(number));
-    return nullptr;
   }
-  return &row->colors[static_cast<std::size_t>(number - 1)];
+  return entry;
 }
 
 std::optional<double> PropertyCar::GetCarColorPrice(std::string_view name, int number) const {
   const CarColorEntry* entry = GetCarColorData(name, number);
   if (entry == nullptr) return std::nullopt;
-  return entry->price[static_cast<std::size_t>(std::clamp(m_game.channel.m_priceLevel, 1, 2) - 1)];
+  return Entry(entry->price, m_game.channel.m_priceLevel);
 }
 
 int PropertyCar::GetPaintingCount(std::string_view name) const {
@@ -130,23 +134,25 @@ int PropertyCar::GetPaintingCount(std::string_view name) const {
   return row == nullptr ? 0 : static_cast<int>(row->painting.size());
 }
 
-std::optional<std::string_view> PropertyCar::GetPaintingImg(std::string_view name, int number) const {
+const CarPainting* PropertyCar::Painting(std::string_view name, int number) const {
   const CarColorRow* row = FindCarColor(name);
-  if (row == nullptr || number < 1 || number > static_cast<int>(row->painting.size())) {
+  const CarPainting* painting = row == nullptr ? nullptr : At1(row->painting, number);
+  if (painting == nullptr) {
     m_game.Log("property_car: car " + std::string(name) + " has no decal " + std::to_string(number));
-    return std::nullopt;
   }
-  return row->painting[static_cast<std::size_t>(number - 1)].img;
+  return painting;
+}
+
+std::optional<std::string_view> PropertyCar::GetPaintingImg(std::string_view name, int number) const {
+  const CarPainting* painting = Painting(name, number);
+  if (painting == nullptr) return std::nullopt;
+  return painting->img;
 }
 
 std::optional<double> PropertyCar::GetPaintingPrice(std::string_view name, int number) const {
-  const CarColorRow* row = FindCarColor(name);
-  if (row == nullptr || number < 1 || number > static_cast<int>(row->painting.size())) {
-    m_game.Log("property_car: car " + std::string(name) + " has no decal " + std::to_string(number));
-    return std::nullopt;
-  }
-  const PaintPrice& price = row->painting[static_cast<std::size_t>(number - 1)].price;
-  return price[static_cast<std::size_t>(std::clamp(m_game.channel.m_priceLevel, 1, 2) - 1)];
+  const CarPainting* painting = Painting(name, number);
+  if (painting == nullptr) return std::nullopt;
+  return Entry(painting->price, m_game.channel.m_priceLevel);
 }
 
 std::optional<double> PropertyCar::GetShowHeight(std::string_view name) const {

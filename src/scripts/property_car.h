@@ -102,6 +102,8 @@ class PropertyCar {
  private:
   std::optional<CarColumn> Column(const CarRow& row, std::string_view column, std::optional<int> level) const;
   double Rate(const CarRow& row, int nos, int speed, int accl, int ctrl) const;
+  // Decal n of a car key, or null with a diagnostic line.
+  const CarPainting* Painting(std::string_view name, int number) const;
 
   Game& m_game;
   std::span<const CarRow> m_rows = ExlCarData();

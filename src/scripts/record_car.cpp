@@ -24,11 +24,9 @@ CarRecord* RecordCar::GetRecord(int index) {
 }
 
 const CarRecord* RecordCar::GetRecord(int index) const {
-  if (index < 1 || index > static_cast<int>(m_cars.size())) {
-    m_game.Log("record_car: no car " + std::to_string(index));
-    return nullptr;
-  }
-  return &m_cars[static_cast<std::size_t>(index - 1)];
+  const CarRecord* record = At1(m_cars, index);
+  if (record == nullptr) m_game.Log("record_car: no car " + std::to_string(index));
+  return record;
 }
 
 const CarRecord* RecordCar::Find(std::string_view name) const {
@@ -126,8 +124,8 @@ int RecordCar::GetUpgradeTopCount() const {
 
 bool RecordCar::IsColorUnlock(int index, int paint) const {
   const CarRecord* r = GetRecord(index);
-  if (r == nullptr || paint < 1 || paint > static_cast<int>(r->colorunlock.size())) return false;
-  return r->colorunlock[static_cast<std::size_t>(paint - 1)] > 0;
+  const int* unlocked = r == nullptr ? nullptr : At1(r->colorunlock, paint);
+  return unlocked != nullptr && *unlocked > 0;
 }
 
 void RecordCar::UnlockColor(int index, int paint) {

@@ -41,11 +41,11 @@ void RecordLevel::Init() {
 
 const LevelRecord* RecordLevel::GetRecord(int type, int index) const {
   const auto it = m_levels.find(type);
-  if (it == m_levels.end() || index < 1 || index > static_cast<int>(it->second.size())) {
+  const LevelRecord* record = it == m_levels.end() ? nullptr : At1(it->second, index);
+  if (record == nullptr) {
     m_game.Log("record_level: no level " + std::to_string(index) + " of race type " + std::to_string(type));
-    return nullptr;
   }
-  return &it->second[static_cast<std::size_t>(index - 1)];
+  return record;
 }
 
 LevelRecord* RecordLevel::GetRecord(int type, int index) {
@@ -54,11 +54,9 @@ LevelRecord* RecordLevel::GetRecord(int type, int index) {
 
 CityRecord* RecordLevel::GetCityRecord(std::string_view city) {
   const City* info = m_game.CityInfo.Find(city);
-  if (info == nullptr || info->num < 1 || info->num > static_cast<int>(m_cities.size())) {
-    m_game.Log("record_level: no city record for " + std::string(city));
-    return nullptr;
-  }
-  return &m_cities[static_cast<std::size_t>(info->num - 1)];
+  CityRecord* record = info == nullptr ? nullptr : At1(m_cities, info->num);
+  if (record == nullptr) m_game.Log("record_level: no city record for " + std::string(city));
+  return record;
 }
 
 void RecordLevel::UnlockType(int type) { m_unlock[type] = true; }
@@ -202,11 +200,12 @@ void RecordLevel::Load(const SaveSection& tbl) {
     const int count = ClampedCount(tbl.GetNumber("count" + std::to_string(t)), levels);
     for (int k = 1; k <= count; ++k) {
       const int index = ClampToInt(tbl.GetNumber(EntryKey(t, k, "id")).value_or(k), -1000000, 1000000);
-      if (index < 1 || index > levels) {
+      LevelRecord* record = At1(m_levels[t], index);
+      if (record == nullptr) {
         m_game.Log("load invalid level record.");
         continue;
       }
-      LevelRecord& r = m_levels[t][static_cast<std::size_t>(index - 1)];
+      LevelRecord& r = *record;
       const auto number = [&](std::string_view field, double current) {
         return tbl.GetNumber(EntryKey(t, k, field)).value_or(current);
       };

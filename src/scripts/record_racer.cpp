@@ -220,25 +220,25 @@ int RecordRacer::GetAchvFinishCount() const {
 }
 
 std::optional<RewardAmount> RecordRacer::GetTaskRewardAmount(int task) const {
-  if (task < 1 || task > static_cast<int>(m_task.size())) {
+  const TaskRecord* record = At1(m_task, task);
+  if (record == nullptr) {
     m_game.Log("GetTaskRewardAmount: no task " + std::to_string(task));
     return std::nullopt;
   }
-  const TaskRecord& record = m_task[static_cast<std::size_t>(task - 1)];
-  const TaskKind* kind = m_game.task_data.Find(record.name);
-  if (kind == nullptr || record.reward || !m_game.task_data.IsFinish(record)) return std::nullopt;
+  const TaskKind* kind = m_game.task_data.Find(record->name);
+  if (kind == nullptr || record->reward || !m_game.task_data.IsFinish(*record)) return std::nullopt;
   const VipRules& vip = m_game.vip_info;
   return RewardAmount{kind->gold + vip.GetTaskReward(kind->gold), kind->crystal + vip.GetTaskReward(kind->crystal)};
 }
 
 std::optional<RewardAmount> RecordRacer::GetAchvRewardAmount(int achv) const {
-  if (achv < 1 || achv > static_cast<int>(m_achv.size())) {
+  const AchvRecord* record = At1(m_achv, achv);
+  if (record == nullptr) {
     m_game.Log("GetAchvRewardAmount: no achievement " + std::to_string(achv));
     return std::nullopt;
   }
-  const AchvRecord& record = m_achv[static_cast<std::size_t>(achv - 1)];
-  if (record.reward >= record.level) return std::nullopt;
-  const std::optional<AchvTier> tier = m_game.achv_data.GetAchvData(record.name, record.reward + 1);
+  if (record->reward >= record->level) return std::nullopt;
+  const std::optional<AchvTier> tier = m_game.achv_data.GetAchvData(record->name, record->reward + 1);
   if (!tier) return std::nullopt;
   const VipRules& vip = m_game.vip_info;
   return RewardAmount{tier->gold + vip.GetAchivReward(tier->gold), tier->crystal + vip.GetAchivReward(tier->crystal)};

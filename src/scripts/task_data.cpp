@@ -6,6 +6,7 @@
 
 #include "scripts/level_data.h"
 #include "scripts/record_racer.h"
+#include "scripts/util.h"
 
 namespace racecore {
 
@@ -61,10 +62,7 @@ const TaskKind* TaskData::Find(std::string_view name) const {
   return nullptr;
 }
 
-const TaskKind* TaskData::GetById(int id) const {
-  if (id < 1 || id > static_cast<int>(kKinds.size())) return nullptr;
-  return &kKinds[static_cast<std::size_t>(id - 1)];
-}
+const TaskKind* TaskData::GetById(int id) const { return At1(kKinds, id); }
 
 std::optional<int> TaskData::GetIdByName(std::string_view name) const {
   for (std::size_t i = 0; i < kKinds.size(); ++i) {

@@ -3,8 +3,11 @@
 // numbers with their list operations, and readers of "_"-joined part strings.
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -152,6 +155,27 @@ TimeKey TimeKeyAfter(std::string prefix);
 // A missing field keeps the value it has; a stored one is kept in a range
 // that date arithmetic can't overflow.
 void LoadLocalTime(const SaveSection& tbl, const TimeKey& key, LocalTime& time);
+
+// Entry n (from 1) of a container, or null when n is outside 1..size. The
+// game numbers levels, cars, cities and tasks from 1 while containers count
+// from 0; this is the one place that turns such a number into an index.
+// A const container gives a pointer to const.
+template <class C>
+auto* At1(C& container, int n) {
+  decltype(std::data(container)) entry = nullptr;
+  if (n >= 1 && static_cast<std::size_t>(n) <= std::size(container)) {
+    entry = std::data(container) + (n - 1);
+  }
+  return entry;
+}
+
+// The same for a view handed over by value (a span returned by a function):
+// the entries belong to whoever the view looks at.
+template <class T, std::size_t Extent>
+T* At1(std::span<T, Extent> entries, int n) {
+  if (n < 1 || static_cast<std::size_t>(n) > entries.size()) return nullptr;
+  return &entries[static_cast<std::size_t>(n - 1)];
+}
 
 // The number of entries of any container.
 template <class Container>

@@ -11,11 +11,7 @@ double ApplySaleFactor(double price, double factor) {
   return std::floor(price * factor);
 }
 
-const VipRow* VipRules::Row() const {
-  const int level = m_game.currency.m_vip_lv;
-  if (level < 1 || level > static_cast<int>(vip_info.size())) return nullptr;
-  return &vip_info[static_cast<std::size_t>(level - 1)];
-}
+const VipRow* VipRules::Row() const { return At1(vip_info, m_game.currency.m_vip_lv); }
 
 double VipRules::Bonus(double amount, double VipRow::*share) const {
   const VipRow* row = Row();
