@@ -17,9 +17,9 @@ constexpr int kCamaro = 3;
 constexpr int kMaserati = 7;
 
 TEST(EconomySaveRoundTrip, EveryTableComesBackFromTheStoreFile) {
-  StoreFile file("round-trip");
+  ScratchDir file;
   {
-    auto s = Started(file.Options());
+    auto s = Started(file.StoreOptions());
     Game& game = s->game;
     game.StartTestMode();
 
@@ -70,7 +70,7 @@ TEST(EconomySaveRoundTrip, EveryTableComesBackFromTheStoreFile) {
     game.Save();
   }
 
-  auto s = Started(file.Options());
+  auto s = Started(file.StoreOptions());
   Game& game = s->game;
   EXPECT_EQ(CallsNamed(*s, "load section", "config"), 1);
 
@@ -134,15 +134,15 @@ TEST(EconomySaveRoundTrip, EveryTableComesBackFromTheStoreFile) {
 }
 
 TEST(EconomySaveRoundTrip, NothingReachesTheFileBeforeTheSaveGateOpens) {
-  StoreFile file("gate");
+  ScratchDir file;
   {
-    auto s = Started(file.Options());
+    auto s = Started(file.StoreOptions());
     s->game.currency.m_cash = 500;
     s->game.record_car.BuyCar(kCamaro);
     s->game.Save();
     EXPECT_EQ(Saves(*s), 0);
   }
-  auto s = Started(file.Options());
+  auto s = Started(file.StoreOptions());
   EXPECT_TRUE(s->Stored().empty());
   EXPECT_EQ(s->game.currency.m_cash, 0);
   EXPECT_FALSE(s->game.record_car.IsGetCar("camaro"));

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "headless/platform.h"
+#include "scripts/test_support.h"
 
 namespace racecore::economy_test {
 
@@ -85,31 +85,7 @@ inline int CallsNamed(const Session& session, std::string_view kind, std::string
 
 inline int Saves(const Session& session) { return session.bridge.SaveCount(); }
 
-// A store file of its own for one test, removed afterwards.
-class StoreFile {
- public:
-  explicit StoreFile(std::string_view tag) {
-    static std::atomic<int> serial{0};
-    m_path =
-        std::filesystem::temp_directory_path() / ("racecore-economy-" + std::string(tag) + "-" +
-                                                  std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".db");
-    std::filesystem::remove(m_path);
-  }
-  ~StoreFile() {
-    std::error_code ignored;
-    std::filesystem::remove(m_path, ignored);
-  }
-  StoreFile(const StoreFile&) = delete;
-  StoreFile& operator=(const StoreFile&) = delete;
-
-  PlatformOptions Options() const {
-    PlatformOptions options;
-    options.savePath = m_path.string();
-    return options;
-  }
-
- private:
-  std::filesystem::path m_path;
-};
+// A store file of its own for one test, in a folder removed afterwards.
+using scripts_test::ScratchDir;
 
 }  // namespace racecore::economy_test

@@ -17,37 +17,12 @@
 #include "events/events_support.h"
 #include "headless/section_text.h"
 #include "scripts/game.h"
+#include "scripts/test_support.h"
 
 namespace racecore::events_test {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-// A store file of its own, removed afterwards.
-class StoreFile {
- public:
-  StoreFile() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = std::filesystem::temp_directory_path() / ("racecore-events-" + std::string(info->test_suite_name()) + "-" +
-                                                       info->name() + "-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(m_path);
-  }
-  ~StoreFile() {
-    std::error_code ignored;
-    std::filesystem::remove(m_path, ignored);
-  }
-  StoreFile(const StoreFile&) = delete;
-  StoreFile& operator=(const StoreFile&) = delete;
-
-  PlatformOptions Options() const {
-    PlatformOptions options;
-    options.savePath = m_path.string();
-    return options;
-  }
-
- private:
-  std::filesystem::path m_path;
-};
 
 // The keys of a section whose record number is i ("e3..." for 3).
 std::vector<std::string> KeysOf(const SaveSection& section, int i) {
@@ -71,12 +46,12 @@ int NumberOf(const SaveSection& section, const std::string& id) {
 }
 
 TEST(RecordEventStore, RecordsAndBoardsComeBackAfterARestart) {
-  StoreFile file;
+  scripts_test::ScratchDir file;
   std::map<std::string, EventRecord, std::less<>> records;
   std::map<std::string, std::vector<ServiceRecord>, std::less<>> boards;
   SaveSection stored;
   {
-    Session first(file.Options());
+    Session first(file.StoreOptions());
     first.Boot();
     first.game.StartTestMode();
     first.bridge.Tournament().RequestEventList();
@@ -115,7 +90,7 @@ TEST(RecordEventStore, RecordsAndBoardsComeBackAfterARestart) {
     EXPECT_FALSE(key.ends_with("valid") || key.ends_with("rob")) << key;
   }
 
-  Session second(file.Options());
+  Session second(file.StoreOptions());
   second.Boot();
   EXPECT_EQ(second.game.record_event.historyPlay, 4);
   EXPECT_EQ(second.game.record_event.event_list, records);

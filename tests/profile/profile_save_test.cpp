@@ -336,20 +336,6 @@ TEST(NextDay, ARestartTheDayAfterStoresANewDaysTasks) {
   EXPECT_EQ(second.Stored().at("currency").GetNumber("star"), 34) << "the test wallet's stars, then the 4 added";
 }
 
-// The racecore program, run in `dir`; its output goes to out.txt there.
-int RunProgram(const ScratchDir& dir, const std::string& args) {
-  const std::string command =
-      std::string("'") + RACECORE_APP + "' run " + args + " > '" + dir.File("out.txt").string() + "' 2>&1";
-  return std::system(command.c_str());
-}
-
-std::vector<std::string> OutputLines(const ScratchDir& dir) {
-  std::ifstream in(dir.File("out.txt"));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
   return std::any_of(lines.begin(), lines.end(),
                      [&](const std::string& l) { return l.find(wanted) != std::string::npos; });
@@ -358,17 +344,17 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
 TEST(NextDay, TheProgramsDaysOptionShowsTheDayChange) {
   ScratchDir dir;
   const std::string save = "--save '" + dir.File("save.db").string() + "' --seconds 0.1 --console 'Video ok'";
-  ASSERT_EQ(RunProgram(dir, "--test-mode " + save), 0);
-  std::vector<std::string> lines = OutputLines(dir);
+  ASSERT_EQ(dir.RunProgram("--test-mode " + save), 0);
+  std::vector<std::string> lines = dir.ProgramOutput();
   EXPECT_TRUE(HasLine(lines, "saved record_racer day = 1"));
 
-  ASSERT_EQ(RunProgram(dir, "--days 1 --verbose " + save), 0);
-  lines = OutputLines(dir);
+  ASSERT_EQ(dir.RunProgram("--days 1 --verbose " + save), 0);
+  lines = dir.ProgramOutput();
   EXPECT_TRUE(HasLine(lines, "log record_racer: a new day, tasks task_"));
   EXPECT_TRUE(HasLine(lines, "log record_racer: sign-in gift 1 can be claimed"));
   EXPECT_TRUE(HasLine(lines, "saved record_racer day = 2"));
 
-  EXPECT_NE(RunProgram(dir, "--days -1"), 0) << "no days before the start";
+  EXPECT_NE(dir.RunProgram("--days -1"), 0) << "no days before the start";
 }
 
 }  // namespace

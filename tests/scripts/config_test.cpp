@@ -264,17 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Two processes, one store file ---
 
-// Runs the racecore program in `dir`; its output goes to out.txt there.
-int RunProgram(const ScratchDir& dir, const std::string& args) {
-  const std::string command =
-      std::string("'") + RACECORE_APP + "' run " + args + " > '" + dir.File("out.txt").string() + "' 2>&1";
-  return std::system(command.c_str());
-}
-
+// The program's "saved config" lines of its last run.
 std::vector<std::string> SavedLines(const ScratchDir& dir) {
-  std::ifstream in(dir.File("out.txt"));
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
+  for (const std::string& line : dir.ProgramOutput()) {
     if (line.starts_with("saved config ")) lines.push_back(line);
   }
   return lines;
@@ -285,7 +278,7 @@ std::string Quoted(const std::filesystem::path& path) { return "'" + path.string
 TEST(SettingsStoreFile, WrittenByTheProgramReadByTheGame) {
   ScratchDir dir;
   const std::filesystem::path file = dir.File("save.db");
-  ASSERT_EQ(RunProgram(dir, "--test-mode --save " + Quoted(file) + " --seconds 0.1 --console 'Video ok'"), 0);
+  ASSERT_EQ(dir.RunProgram("--test-mode --save " + Quoted(file) + " --seconds 0.1 --console 'Video ok'"), 0);
   ASSERT_TRUE(std::filesystem::exists(file));
 
   PlatformOptions options;
@@ -315,7 +308,7 @@ TEST(SettingsStoreFile, WrittenByTheGameReadByTheProgram) {
 
   // The program loads the file, applies the settings to its host and saves
   // again: the volumes it saves are the ones it read back from its host.
-  ASSERT_EQ(RunProgram(dir, "--save " + Quoted(file) + " --seconds 0.1 --test-mode --console 'Video ok'"), 0);
+  ASSERT_EQ(dir.RunProgram("--save " + Quoted(file) + " --seconds 0.1 --test-mode --console 'Video ok'"), 0);
   EXPECT_EQ(SavedLines(dir), (std::vector<std::string>{
                                  "saved config config_1 = 1",
                                  "saved config config_2 = false",

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +132,28 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
   std::filesystem::path File(std::string_view name) const { return m_path / name; }
+
+  // Options of a session whose store is the file save.db in this folder.
+  PlatformOptions StoreOptions() const {
+    PlatformOptions options;
+    options.savePath = File("save.db").string();
+    return options;
+  }
+
+  // Runs the racecore program with these arguments; its output goes to out.txt here.
+  int RunProgram(const std::string& args) const {
+    const std::string command =
+        std::string("'") + RACECORE_APP + "' run " + args + " > '" + File("out.txt").string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+
+  // The program's output lines of the last run.
+  std::vector<std::string> ProgramOutput() const {
+    std::ifstream in(File("out.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
 
  private:
   std::filesystem::path m_path;
