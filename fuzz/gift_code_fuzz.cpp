@@ -61,11 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   racecore::headless::Session session(OptionsOn());
   session.Boot();
-  if (input.ConsumeBool()) session.game.StartTestMode();
+  const bool testMode = input.ConsumeBool();
+  if (testMode) session.game.StartTestMode();
   const racecore::Currency& wallet = session.game.currency;
   Expected expected{wallet.m_crystal, wallet.m_cash, wallet.m_vip_lv, {}};
   for (int step = 0; step < 128 && input.remaining_bytes() > 0; ++step) {
-    switch (input.ConsumeIntegralInRange<int>(0, 5)) {
+    switch (input.ConsumeIntegralInRange<int>(0, 6)) {
       case 0:
         session.RunFrames(input.ConsumeIntegralInRange<int>(1, 10));
         break;
@@ -76,6 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2: {
         const std::string kind = AnyText(input, 12);
         Redeem(session, expected, kind, AnyValue(input));
+        break;
+      }
+      case 3: {
+        // Many codes in a row, each of its own value, as a long-running game collects them.
+        const std::string_view kind = input.PickValueInArray(kKinds);
+        const double first = input.ConsumeIntegralInRange<int>(0, 64) / 2.0;
+        const double step = input.ConsumeIntegralInRange<int>(1, 1024) / 1024.0;
+        // Each code saves the whole game once saving is open; the long runs go before that.
+        const int count = input.ConsumeIntegralInRange<int>(1, testMode ? 40 : 1200);
+        for (int i = 0; i < count; ++i) Redeem(session, expected, kind, first + i * step);
         break;
       }
       default: {

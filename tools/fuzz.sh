@@ -54,16 +54,18 @@ for target in "${targets[@]}"; do
   max_len=4096
   [ "$target" = store_file_fuzz ] && max_len=65536
   "$build/fuzz/$target" "${parallel[@]}" -max_total_time="$seconds" -len_control=0 -max_len="$max_len" \
-    -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" "$seeds" > "$build/logs/$target.log" 2>&1 &
+    -artifact_prefix="$artifacts" "$corpus" "$seeds" > "$build/logs/$target.log" 2>&1 &
   pids[$target]=$!
 done
 
 failed=0
 for target in "${targets[@]}"; do
   if wait "${pids[$target]}"; then
-    runs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$target.log" | grep -o '[0-9]*$' | tail -1)
-    cov=$(grep -ho 'cov: [0-9]*' "$build/logs/$target.log" | tail -1)
-    echo "fuzz $target: passed, ${runs:-?} inputs, $cov"
+    # The last progress line: "#RUNS ... cov: N", whether forked or not.
+    last=$(grep -E '^#[0-9]+' "$build/logs/$target.log" | tail -1)
+    runs=$(sed -E 's/^#([0-9]+).*/\1/' <<< "$last")
+    cov=$(grep -oE 'cov: [0-9]+' <<< "$last")
+    echo "fuzz $target: passed, ${runs:-?} inputs, ${cov:-no coverage line}"
   else
     failed=1
     echo "fuzz $target: FAILED (log $build/logs/$target.log, input in $build/artifacts/$target/)"
