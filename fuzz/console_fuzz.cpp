@@ -4,6 +4,7 @@
 // log never shows a private parameter, and at the end what the game saves
 // reads back the same in a fresh session.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -73,6 +74,38 @@ void CheckPrivate(const racecore::headless::Session& session, std::size_t from, 
   }
 }
 
+struct Wallet {
+  double star;
+  double cash;
+  double crystal;
+  int vip;
+  bool operator==(const Wallet&) const = default;
+};
+
+Wallet WalletOf(const racecore::Currency& c) { return {c.m_star, c.m_cash, c.m_crystal, c.m_vip_lv}; }
+
+double Bounded(double amount) { return std::clamp(amount, -1e15, 1e15); }
+
+// What a command does to the wallet: the amount commands add their number,
+// the VIP command raises the level by its count up to 5, a watched video pays
+// what its channel pays, every other command pays nothing.
+void CheckWallet(const Wallet& before, const Wallet& after, std::string_view command, const Value& param) {
+  if (command == "Video") return;
+  Wallet expected = before;
+  const std::optional<double> amount = racecore::ValueNumber(param);
+  if ((command == "crystal" || command == "AddCrystal") && amount) expected.crystal = Bounded(before.crystal + *amount);
+  if ((command == "gold" || command == "AddCash") && amount) expected.cash = Bounded(before.cash + *amount);
+  if (command == "VideoCrystal") expected.crystal = Bounded(before.crystal + 1);
+  if (command == "AddVip" && amount) {
+    expected.vip = std::clamp(before.vip + racecore::ClampToInt(*amount, 0, racecore::Currency::kMaxVip), 0,
+                              racecore::Currency::kMaxVip);
+  }
+  Expect(after == expected, "console: " + std::string(command) + " " + racecore::ValueText(param) +
+                                " changed the wallet by something else than it says");
+}
+
+bool IsCommand(std::string_view name) { return std::find(kCommands.begin(), kCommands.end(), name) != kCommands.end(); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -88,16 +121,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         session.RunFrames(input.ConsumeIntegralInRange<int>(1, 120));
         break;
       case 1: {
+        // A command the console doesn't know changes nothing that is saved.
         const std::string command = AnyText(input, 24);
-        session.Console(command, Parameter(input));
+        const Value param = Parameter(input);
+        const racecore::headless::StoredSections before = SavedSections(session.game);
+        session.Console(command, param);
+        Expect(IsCommand(command) || SavedSections(session.game) == before,
+               "console: the unknown command " + command + " changed the saved state");
         break;
       }
       default: {
         const std::string_view command = input.PickValueInArray(kCommands);
         const Value param = Parameter(input);
         const std::size_t from = session.journal.Calls().size();
+        const Wallet before = WalletOf(session.game.currency);
         session.Console(command, param);
         CheckPrivate(session, from, command, param);
+        CheckWallet(before, WalletOf(session.game.currency), command, param);
         break;
       }
     }

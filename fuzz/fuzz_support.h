@@ -24,8 +24,8 @@ inline void Expect(bool holds, std::string_view what) {
 // Checks of faults that are known and mended on other branches are left out
 // unless RACECORE_FUZZ_STRICT=1 is set, so the targets go on finding others.
 bool Strict();
-// RACECORE_FUZZ_VERBOSE=1: targets print what they do with an input, to
-// replay one by hand.
+// RACECORE_FUZZ_VERBOSE=1: the store-rows target prints every statement it
+// runs on the store, so an input can be replayed by hand.
 bool Verbose();
 
 // A file name in this process's scratch folder (removed when the process

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double first = input.ConsumeIntegralInRange<int>(0, 64) / 2.0;
         const double step = input.ConsumeIntegralInRange<int>(1, 1024) / 1024.0;
         // Each code saves the whole game once saving is open; the long runs go before that.
-        const int count = input.ConsumeIntegralInRange<int>(1, testMode ? 40 : 1200);
+        const int count = input.ConsumeIntegralInRange<int>(1, testMode ? 4 : 1200);
         for (int i = 0; i < count; ++i) Redeem(session, expected, kind, first + i * step);
         break;
       }

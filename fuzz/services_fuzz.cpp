@@ -5,7 +5,9 @@
 // the game's state keeps its promises; at the end what the game saves reads
 // back the same in a fresh session.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -211,12 +213,32 @@ void Step(FuzzedDataProvider& input, Session& session) {
       tournament.SetSilent(input.ConsumeIntegralInRange<int>(0, 7) == 0);
       break;
     }
-    case 16:
-      events.GetRivals(PickId(input, kEventIds));
+    case 16: {
+      const std::string id = PickId(input, kEventIds);
+      events.GetRivals(id);
+      if (events.EventList.contains(id)) {
+        Expect(events.PlayerList[id].size() == racecore::EventsManager::kRivalCount,
+               "events_manager: an event race without its five rivals");
+      }
       break;
+    }
     case 17: {
+      // The prize is paid once, the amount the player's position earns, in the event's kind.
       const int index = input.ConsumeIntegralInRange<int>(-1, events.GetEventCount() + 1);
+      const bool paidBefore = events.IsEventRewarded(index);
+      const racecore::Currency& wallet = game.currency;
+      double crystal = wallet.m_crystal;
+      double cash = wallet.m_cash;
       events.GiveReward(index);
+      if (!paidBefore && events.IsEventRewarded(index)) {
+        const std::string id = events.GetEventID(index).value_or("");
+        const double amount = events.GetUserRewards(index, events.UserSelfRank.at(id)).value_or(-1);
+        const std::string& kind = events.EventList.at(id).prizes.kind;
+        if (kind == "crystal") crystal = std::clamp(crystal + amount, -1e15, 1e15);
+        if (kind == "gold") cash = std::clamp(cash + amount, -1e15, 1e15);
+      }
+      Expect(wallet.m_crystal == crystal && wallet.m_cash == cash,
+             "events_manager: a prize paid other than once, or not what the position earns");
       break;
     }
     case 18: {
