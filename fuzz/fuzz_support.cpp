@@ -19,18 +19,30 @@ namespace racecore::fuzz {
 
 namespace {
 
-// The folder of this process, made on first use and removed at exit.
-const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
+// The folder of this process, made on first use and removed, with what it
+// holds, when the process ends.
+class ScratchFolderOfProcess {
+ public:
+  ScratchFolderOfProcess() {
     std::string pattern = (std::filesystem::temp_directory_path() / "racecore-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) Broken("no scratch folder can be made in the temporary directory");
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(ScratchFolder(), ignored);
-    });
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+    m_path = pattern;
+  }
+  ~ScratchFolderOfProcess() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  ScratchFolderOfProcess(const ScratchFolderOfProcess&) = delete;
+  ScratchFolderOfProcess& operator=(const ScratchFolderOfProcess&) = delete;
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+const std::filesystem::path& ScratchFolder() {
+  static const ScratchFolderOfProcess folder;
+  return folder.Path();
 }
 
 std::string Describe(const Value& value) {
@@ -273,13 +285,15 @@ bool Verbose() {
   return verbose;
 }
 
-std::string ScratchFile(std::string_view name) {
-  const std::filesystem::path file = ScratchFolder() / name;
+void RemoveStoreFile(const std::string& path) {
   std::error_code ignored;
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-    std::filesystem::remove(file.string() + suffix, ignored);
-  }
-  return file.string();
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ignored);
+}
+
+std::string ScratchFile(std::string_view name) {
+  const std::string file = (ScratchFolder() / name).string();
+  RemoveStoreFile(file);
+  return file;
 }
 
 headless::PlatformOptions OptionsOn(std::string savePath) {
@@ -333,6 +347,7 @@ void CheckRoundTrip(const headless::StoredSections& saved) {
     Expect(store.Write(saved), "a fresh store file refused a save");
   }
   CheckReadsBack(path, saved, "a save loaded in a fresh session");
+  RemoveStoreFile(path);
 }
 
 double AnyNumber(FuzzedDataProvider& input) {

@@ -31,6 +31,8 @@ bool Verbose();
 // A file name in this process's scratch folder (removed when the process
 // ends). The file and its journal files are removed first.
 std::string ScratchFile(std::string_view name);
+// Removes a store file with its journal files.
+void RemoveStoreFile(const std::string& path);
 
 // Options of a session without a layout check, on the given store.
 headless::PlatformOptions OptionsOn(std::string savePath = ":memory:");

@@ -207,5 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CheckRoundTrip(saved);
   if (Strict()) CheckReadsBack(path, saved, "a save into the store it was loaded from");
+  RemoveStoreFile(path);
   return 0;
 }

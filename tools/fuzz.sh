@@ -23,8 +23,10 @@ shift 2
 targets=("$@")
 build=build-fuzz
 
-# The stores the targets write go to memory when it can hold them.
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# The stores the targets write go to memory when it can hold them, in a
+# folder of this run's that goes when the run ends, whatever the targets left.
+base_tmp=${TMPDIR:-/tmp}
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then base_tmp=/dev/shm; fi
 # Reports name the lines; a leak is a broken promise too.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -34,7 +36,9 @@ per_target=$(( cores / ${#targets[@]} ))
 [ "$per_target" -lt 1 ] && per_target=1
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+run_tmp=$(mktemp -d -p "$base_tmp" racecore-fuzz-run-XXXXXX)
+trap 'rm -rf "$scratch" "$run_tmp"' EXIT
+export TMPDIR=$run_tmp
 
 declare -A pids
 for target in "${targets[@]}"; do
