@@ -339,9 +339,10 @@ TEST(WalletGiftCode, AClockSetBackDoesNotCountAsAWeekPassed) {
   EXPECT_EQ(wallet.m_gift_code.at(0).count, 1);
 }
 
-// The load used to keep at most 1000 records, however many the game had saved,
-// so a small code redeemed after the first thousand came back within its week
-// once the game restarted (a save the gift-code fuzz target reads back).
+// Found by gift_code_fuzz ("currency gc_count_1001 was saved as number 1 and
+// did not come back"): the load kept at most 1000 records, however many the
+// game had saved, so a small code redeemed after the first thousand came back
+// within its week once the game restarted.
 TEST(WalletGiftCode, EveryRecordOfALongListSurvivesASaveAndALoad) {
   auto s = Started();
   constexpr int kCodes = 1200;
