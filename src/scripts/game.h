@@ -8,6 +8,7 @@
 
 #include "host/behaviour.h"
 #include "host/engine_services.h"
+#include "host/entity_world.h"
 #include "host/host_bridge.h"
 #include "host/value.h"
 #include "scripts/achv_data.h"
@@ -75,6 +76,8 @@ class Game {
   std::span<const SavedTableEntry> SavedTables() const { return m_savedTables; }
   // The behaviours that the host binds to pages and controls by name.
   const BehaviourRegistry& Behaviours() const { return m_behaviours; }
+  // The behaviours that the host binds to entities by type name.
+  const EntityBehaviourRegistry& EntityBehaviours() const { return m_entityBehaviours; }
 
   EngineServices& engine;
   HostBridge& bridge;
@@ -112,6 +115,7 @@ class Game {
   void RepeatGameStart(double duration);
 
   BehaviourRegistry m_behaviours;
+  EntityBehaviourRegistry m_entityBehaviours;
   std::array<SavedTableEntry, 7> m_savedTables;
 };
 
