@@ -450,9 +450,22 @@ void HeadlessWorld::Deliver(int target, std::string_view input, const Value& val
   }
   HeadlessEntity* entity = Entity(target);
   if (entity == nullptr) return;
+  if (m_depth == 0) StartChain();
+  // One line per outside call, however often its links overrun.
   if (m_depth >= kMaxDeliveryDepth) {
-    Log(EntityText(*entity) + ": input " + std::string(input) + " dropped, links nested deeper than " +
-        std::to_string(kMaxDeliveryDepth));
+    if (!m_chainNoted) {
+      Log(EntityText(*entity) + ": input " + std::string(input) + " dropped, links nested deeper than " +
+          std::to_string(kMaxDeliveryDepth));
+    }
+    m_chainNoted = true;
+    return;
+  }
+  if (++m_chainDeliveries > kMaxChainDeliveries) {
+    if (!m_chainNoted) {
+      Log(EntityText(*entity) + ": input " + std::string(input) + " and what follows dropped, more than " +
+          std::to_string(kMaxChainDeliveries) + " inputs from one call");
+    }
+    m_chainNoted = true;
     return;
   }
   EntityBehaviour* script = entity->m_script.get();
@@ -467,6 +480,11 @@ void HeadlessWorld::Deliver(int target, std::string_view input, const Value& val
   if (answer == 0) Log(EntityText(*entity) + ": no input " + std::string(input));
 }
 
+void HeadlessWorld::StartChain() {
+  m_chainDeliveries = 0;
+  m_chainNoted = false;
+}
+
 int HeadlessWorld::FireInput(PlacedEntity& entity, std::string_view input, const Value& value) {
   HeadlessEntity* own = Entity(entity.EntityId());
   if (own != &entity) return 0;
@@ -476,7 +494,10 @@ int HeadlessWorld::FireInput(PlacedEntity& entity, std::string_view input, const
     return 0;
   }
   BusyScope busy(*this);
+  if (m_depth == 0) StartChain();
+  ++m_depth;
   const int answer = script->Input(input, value);
+  --m_depth;
   if (answer == 0) Log(EntityText(*own) + ": no input " + std::string(input));
   return answer;
 }

@@ -90,6 +90,10 @@ class HeadlessWorld : public EntityWorld {
   static constexpr int kLoadFrames = 3;
   // Input deliveries nested deeper than this are dropped (a link cycle).
   static constexpr int kMaxDeliveryDepth = 32;
+  // One outside call (an input fired, a step, a delayed link) delivers at
+  // most this many inputs; the rest are dropped (links that branch in a
+  // cycle would otherwise never end).
+  static constexpr int kMaxChainDeliveries = 4096;
 
   HeadlessWorld(Journal& journal, std::uint64_t seed, std::string assetDir = DefaultAssetDir());
   ~HeadlessWorld() override;
@@ -193,6 +197,8 @@ class HeadlessWorld : public EntityWorld {
   void FinishLoading();
   // An input to an entity: at once for delay 0, else by the world's timers.
   void Deliver(int target, std::string_view input, const Value& value, double delay);
+  // An outside call begins: its budget of deliveries is full again.
+  void StartChain();
   bool Matches(const EntitySelector& selector, const HeadlessEntity& entity) const;
   // Calls fn with the id of each entity a selector means now; how many.
   template <class Fn>
@@ -230,6 +236,8 @@ class HeadlessWorld : public EntityWorld {
   std::uint64_t m_generation = 0;
   int m_busy = 0;
   int m_depth = 0;
+  int m_chainDeliveries = 0;
+  bool m_chainNoted = false;
   // What an unload or a rebinding dropped while a behaviour ran.
   std::vector<std::unique_ptr<HeadlessEntity>> m_dropped;
   std::vector<std::unique_ptr<TrackPath>> m_droppedPaths;

@@ -127,8 +127,22 @@ TEST(WorldLinks, ACycleOfLinksStopsAtTheNestingLimitWithOneLine) {
   rig.journal.Clear();
   rig.world.FireInput(*rig.world.Entity(1), "In", Value{});
   // Two Inits, the input fired, then one delivery per level of nesting.
-  EXPECT_EQ(rig.log.size(), 3u + HeadlessWorld::kMaxDeliveryDepth);
+  EXPECT_EQ(rig.log.size(), 2u + HeadlessWorld::kMaxDeliveryDepth);
   EXPECT_THAT(rig.Logs(), ElementsAre(HasSubstr("nested deeper")));
+}
+
+TEST(WorldLinks, LinksThatBranchInACycleStopAtTheDeliveryBudgetWithOneLine) {
+  WorldRig rig;
+  rig.Kind("relay", {.inputs = {"In"}, .reactions = {{"In", "Out"}}});
+  // Each delivery makes two more.
+  ASSERT_TRUE(rig.Load(TrackLevel(R"(
+    <entity id="1" type="relay"><link output="Out" target="1" input="In"/><link output="Out" target="1" input="In"/>
+    </entity>)")));
+  rig.journal.Clear();
+  rig.log.clear();
+  rig.world.FireInput(*rig.world.Entity(1), "In", Value{});
+  EXPECT_EQ(rig.log.size(), 1u + HeadlessWorld::kMaxChainDeliveries);
+  EXPECT_EQ(rig.Logs().size(), 1u);
 }
 
 TEST(WorldListeners, NotificationsReachEveryListenerOnce) {
