@@ -19,6 +19,8 @@ Session::Session(PlatformOptions options)
   world.SetBehaviours(game.EntityBehaviours());
 }
 
+Session::~Session() { world.Unload(); }
+
 void Session::Boot() { game.GlobalInit(); }
 
 void Session::Frame(double duration) {

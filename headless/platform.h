@@ -39,6 +39,10 @@ std::string DefaultLayoutDir();
 class Session {
  public:
   explicit Session(PlatformOptions options = {});
+  // The level scene goes first, while the game its behaviours know is alive.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   // GlobalInit.
   void Boot();
