@@ -72,6 +72,7 @@ class HeadlessEntity : public PlacedEntity {
   bool m_contactsOn = false;
 };
 
+// The race camera: keeps what the system set, for tests to read.
 class HeadlessCamera : public RaceCamera {
  public:
   void SetLookHeight(double height) override { m_lookHeight = height; }
@@ -84,6 +85,7 @@ class HeadlessCamera : public RaceCamera {
 // The folder of the project's assets (scene/, eventgraph/).
 std::string DefaultAssetDir();
 
+// The entity world of the headless host; one per session.
 class HeadlessWorld : public EntityWorld {
  public:
   // Frames a level load spans: the level reports loaded on the last.
