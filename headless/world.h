@@ -92,10 +92,12 @@ class HeadlessWorld : public EntityWorld {
   static constexpr int kLoadFrames = 3;
   // Input deliveries nested deeper than this are dropped (a link cycle).
   static constexpr int kMaxDeliveryDepth = 32;
-  // One outside call (an input fired, a step, a delayed link) delivers at
-  // most this many inputs; the rest are dropped (links that branch in a
-  // cycle would otherwise never end).
+  // One outside call (a frame, an input or output fired from outside)
+  // delivers at most this many inputs; the rest are dropped (links that
+  // branch in a cycle would otherwise never end).
   static constexpr int kMaxChainDeliveries = 4096;
+  // Delayed inputs waiting at most; later ones are dropped.
+  static constexpr std::size_t kMaxPendingInputs = 4096;
 
   HeadlessWorld(Journal& journal, std::uint64_t seed, std::string assetDir = DefaultAssetDir());
   ~HeadlessWorld() override;
@@ -180,15 +182,18 @@ class HeadlessWorld : public EntityWorld {
   };
   struct PendingInput {
     double due = 0;
-    std::uint64_t order = 0;
     int target = 0;
     std::string input;
     Value value;
   };
   // Counts the calls into behaviours under way, so that an unload inside
-  // one keeps the dropped entities alive until it returns.
+  // one keeps the dropped entities alive until it returns. The outermost
+  // one is an outside call: a frame, an input fired, an output fired by
+  // the system; it begins a new budget of deliveries.
   struct BusyScope {
-    explicit BusyScope(HeadlessWorld& world) : m_world(world) { ++m_world.m_busy; }
+    explicit BusyScope(HeadlessWorld& world) : m_world(world) {
+      if (m_world.m_busy++ == 0) m_world.StartChain();
+    }
     ~BusyScope() { --m_world.m_busy; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
@@ -225,8 +230,10 @@ class HeadlessWorld : public EntityWorld {
   VehicleModel m_model;
   HeadlessCamera m_camera;
   std::vector<std::unique_ptr<RunningGraph>> m_graphs;
+  // By due time, then firing order.
   std::vector<PendingInput> m_pendingInputs;
-  std::uint64_t m_inputOrder = 0;
+  std::vector<PendingInput> m_dueInputs;
+  bool m_pendingFullNoted = false;
   std::unique_ptr<LevelData> m_pending;
   std::string m_pendingFile;
   int m_loadFramesLeft = 0;
