@@ -37,12 +37,22 @@ class Session {
  public:
   explicit Session(PlatformOptions options = {});
 
+  // The longest frame the platform runs, in seconds: one day. A host hands
+  // over a long frame after the game sat in the background overnight; a
+  // longer one is a broken length, not a frame.
+  static constexpr double kMaxFrameLength = 86400;
+
   // GlobalInit.
   void Boot();
   // One frame of the given length: service answers that fall due,
-  // GlobalUpdate, page updates, clips.
+  // GlobalUpdate, page updates, clips. A length that is not a number or lies
+  // outside 0 to kMaxFrameLength is refused with one log line: no frame, the
+  // clock untouched.
   void Frame(double duration);
+  // Frames of one length; a bad length is refused once, with one line.
   void RunFrames(int count, double duration = 1.0 / 60);
+  // As many frames of the length as make up the seconds, rounded; a bad
+  // length, a span that is not a time or needs too many frames runs nothing.
   void RunSeconds(double seconds, double duration = 1.0 / 60);
   // Runs frames until the condition holds; false when it never did within maxFrames.
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 60 * 60, double duration = 1.0 / 60);
@@ -69,6 +79,11 @@ class Session {
   SaveStore store;
   HeadlessBridge bridge;
   Game game;
+
+ private:
+  // False, with one log line naming the caller, for a frame length the
+  // platform does not run.
+  bool CheckFrameLength(double duration, std::string_view caller);
 };
 
 }  // namespace racecore::headless
