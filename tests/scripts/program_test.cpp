@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -50,6 +51,16 @@ TEST(Program, RefusesWhatItCantDoAsAskedWithOneMessageAndExitCode2) {
   for (const std::string& args : refused) {
     SCOPED_TRACE(args);
     EXPECT_EQ(ExitCode(dir.RunProgram(args)), 2);
+    const std::vector<std::string> lines = dir.ProgramOutput();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("racecore: ")) << lines[0];
+  }
+  // No command, or one the program doesn't have.
+  for (const char* args : {"", "fly", "--bogus run"}) {
+    SCOPED_TRACE(args);
+    const std::string command =
+        std::string("'") + RACECORE_APP + "' " + args + " > '" + dir.File("out.txt").string() + "' 2>&1";
+    EXPECT_EQ(ExitCode(std::system(command.c_str())), 2);
     const std::vector<std::string> lines = dir.ProgramOutput();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("racecore: ")) << lines[0];
