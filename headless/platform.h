@@ -66,7 +66,7 @@ class Session {
   HeadlessWidget* GetControl(std::string_view page, std::string_view control);
   bool IsOpen(std::string_view page);
   // What the store holds now.
-  StoredSections Stored() const { return store.ReadAll(); }
+  StoredSections Stored() { return store.ReadAll(); }
   // Log lines written so far.
   std::vector<std::string> LogLines() const { return journal.NamesOf("log"); }
 
