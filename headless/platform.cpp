@@ -6,9 +6,9 @@ std::string DefaultLayoutDir() { return RACECORE_ASSETS_DIR "/ui"; }
 
 Session::Session(PlatformOptions options)
     : pages(journal, options.channel, options.language),
-      engine(journal, pages, options.seed, clock),
+      engine(journal, pages, world, options.seed, clock),
       store(options.savePath, journal),
-      bridge(journal, store, clock),
+      bridge(journal, store, world, clock),
       game(engine, bridge) {
   pages.SetStrict(options.strict);
   pages.LoadLayouts(options.layoutDir.empty() ? DefaultLayoutDir() : options.layoutDir);

@@ -13,6 +13,7 @@
 #include "headless/journal.h"
 #include "headless/pages.h"
 #include "headless/save_store.h"
+#include "headless/world.h"
 #include "scripts/game.h"
 
 namespace racecore::headless {
@@ -65,6 +66,7 @@ class Session {
   double clock = 0;
   Journal journal{clock};
   HeadlessPageManager pages;
+  HeadlessWorld world{journal};
   HeadlessEngine engine;
   SaveStore store;
   HeadlessBridge bridge;
