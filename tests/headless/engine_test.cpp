@@ -23,7 +23,7 @@ struct EngineRig {
   double clock = 0;
   Journal journal{clock};
   HeadlessPageManager pages{journal, "", "en"};
-  HeadlessWorld world{journal};
+  HeadlessWorld world{journal, 1};
   HeadlessEngine engine;
 };
 
