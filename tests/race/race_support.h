@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "entity/level.h"
 #include "headless/platform.h"
 #include "scripts/levelinfo.h"
+#include "scripts/player/car.h"
 
 namespace racecore::race_test {
 
@@ -42,6 +44,43 @@ inline std::vector<std::string> HostCallsSince(const Session& s, std::size_t mar
     if (call.kind != "log") lines.push_back(call.kind + " " + call.name);
   }
   return lines;
+}
+
+// The car behaviour of an entity, or null.
+inline Car* CarOf(Session& s, int id) {
+  headless::HeadlessEntity* entity = s.world.Entity(id);
+  return entity == nullptr ? nullptr : dynamic_cast<Car*>(entity->Script());
+}
+
+// The cars of a unit group, in the order they joined it.
+inline std::vector<Car*> GroupCars(Session& s, std::string_view group) {
+  std::vector<Car*> cars;
+  for (const int id : s.world.GroupMembers(group)) cars.push_back(CarOf(s, id));
+  return cars;
+}
+
+// The car registered as "Player", or null.
+inline Car* PlayerCar(Session& s) {
+  headless::HeadlessEntity* entity = s.world.Named("Player");
+  return entity == nullptr ? nullptr : dynamic_cast<Car*>(entity->Script());
+}
+
+// The level entity registered as "ent_level", or null.
+inline Level* LevelOf(Session& s) {
+  headless::HeadlessEntity* entity = s.world.Named("ent_level");
+  return entity == nullptr ? nullptr : dynamic_cast<Level*>(entity->Script());
+}
+
+// The body of a car.
+inline headless::HeadlessVehicle& BodyOf(Session& s, const Car& car) {
+  return *s.Body(car.m_object->Entity().EntityId());
+}
+
+// Selects a level, starts it and runs until its scene is loaded and bound.
+inline bool LoadLevel(Session& s, int type, int index) {
+  s.game.levelinfo.SelectLevel(type, index);
+  s.game.levelinfo.StartLevel();
+  return s.RunUntilLoaded();
 }
 
 // A booted game on a fresh headless platform.
