@@ -179,6 +179,7 @@ void CarInfo::InitOnlinePlayer() {
                std::to_string(count));
   }
   m_online_player.assign(static_cast<std::size_t>(count), std::nullopt);
+  m_seatsTaken = 0;
   for (int seat = 0; seat < count; ++seat) {
     SeatRecord record;
     if (!rooms.ReadSeat(seat, record)) {
@@ -204,7 +205,7 @@ void CarInfo::InitOnlinePlayer() {
 std::optional<int> CarInfo::CreateOnlinePlayer(StartPoint& startpoint) {
   EntityWorld& world = m_game.engine.World();
   const UnitGroup players = world.UnitGroupNamed("Player");
-  const int seat = world.GroupSize(players);
+  const int seat = m_seatsTaken++;
   const std::optional<SeatRecord>* entry = At1(m_online_player, seat + 1);
   if (entry == nullptr || !entry->has_value()) {
     m_game.Log("carinfo CreateOnlinePlayer: no record of seat " + std::to_string(seat) + ", no car");

@@ -36,13 +36,16 @@ class CarInfo {
   // Reads the room's seats once a LAN race level has loaded; seat values
   // from other devices are kept to their ranges here.
   void InitOnlinePlayer();
-  // The car of the next room seat.
+  // The car of the next room seat: the k-th call since InitOnlinePlayer takes
+  // seat k (from 0), built or not, so one bad seat costs only its own car.
   std::optional<int> CreateOnlinePlayer(StartPoint& startpoint);
 
   // Seat k's record at entry k + 1; nothing for a seat the room didn't give.
   std::vector<std::optional<SeatRecord>> m_online_player;
   int m_client_index = 0;
   bool m_bServer = false;
+  // Seats handed out since InitOnlinePlayer.
+  int m_seatsTaken = 0;
 
  private:
   // A body of a kind with the row's model and a bound car behaviour, or null.
