@@ -172,6 +172,76 @@ TEST_F(RunningRaceTest, TheAnnouncerHasNoGateOnceTheRaceIsLeft) {
   EXPECT_FALSE(level.m_bVoicePlaying);
 }
 
+// A loaded level 1-1 with its grid spawned.
+class LoadedRaceTest : public RaceTest {
+ protected:
+  LoadedRaceTest() {
+    TutorialDone(true);
+    EXPECT_TRUE(LoadLevel(s, 1, 1));
+    s.FireInput("ent_level", "Init");
+  }
+  std::vector<double> Progress() {
+    std::vector<double> progress;
+    for (Car* car : LevelOf(s)->m_carList) progress.push_back(BodyOf(s, *car).Progress());
+    return progress;
+  }
+};
+
+TEST_F(LoadedRaceTest, APauseFreezesEveryCarAndTheResumeLetsThemGoOn) {
+  ASSERT_EQ(LevelOf(s)->m_carList.size(), 6u);
+  for (Car* car : LevelOf(s)->m_carList) car->RaceBegin(true);
+  PlayerCar(s)->m_object->SetAutoPilot(true);
+  s.RunSeconds(2);
+  info().PauseGame();
+  const std::vector<double> paused = Progress();
+  const double clock = PlayerCar(s)->m_finishTime;
+  s.RunSeconds(2);
+  EXPECT_EQ(Progress(), paused);
+  EXPECT_EQ(PlayerCar(s)->m_finishTime, clock);
+  info().ResumeGame();
+  s.RunSeconds(1);
+  const std::vector<double> resumed = Progress();
+  for (std::size_t k = 0; k < resumed.size(); ++k) EXPECT_GT(resumed[k], paused[k]) << "car " << k;
+}
+
+TEST_F(LoadedRaceTest, ATiltSettingChangedWhilePausedAppliesOnResume) {
+  const CarRow& row = *FindCarRow(PlayerCar(s)->m_name);
+  info().PauseGame();
+  s.game.config.SetData(Config::ACCL_SCALER, 2.5);
+  info().ResumeGame();
+  EXPECT_DOUBLE_EQ(BodyOf(s, *PlayerCar(s)).Looks().tiltScale, row.AcclScaler * 2.5);
+}
+
+TEST_F(LoadedRaceTest, ARestartLoadsTheLevelAgainWithANewGrid) {
+  info().RestartGame();
+  EXPECT_FALSE(s.world.IsLoaded());
+  EXPECT_EQ(info().GetLevelManager(), nullptr);
+  EXPECT_EQ(info().GetPlayer(), nullptr);
+  info().StartLevel();
+  ASSERT_TRUE(s.RunUntilLoaded());
+  EXPECT_EQ(s.world.LevelFile(), "scene/levels/london/london.lv");
+  ASSERT_NE(LevelOf(s), nullptr);
+  EXPECT_EQ(info().GetLevelManager(), LevelOf(s));
+  EXPECT_TRUE(LevelOf(s)->m_carList.empty());
+  s.FireInput("ent_level", "Init");
+  EXPECT_EQ(GroupCars(s, "AI").size(), 5u);
+  EXPECT_NE(PlayerCar(s), nullptr);
+  EXPECT_EQ(info().GetPlayer(), PlayerCar(s));
+}
+
+TEST_F(LoadedRaceTest, AStopUnloadsTheSceneAndNothingReachesItsCarsAfterwards) {
+  info().StopLevel();
+  EXPECT_FALSE(s.world.IsLoaded());
+  EXPECT_EQ(info().GetLevelManager(), nullptr);
+  EXPECT_EQ(info().GetPlayer(), nullptr);
+  const std::size_t mark = Mark();
+  info().ResumeGame();
+  s.game.ui_sound.PlayVoice("engine_start");
+  EXPECT_EQ(info().GetCurRound(), 0);
+  EXPECT_EQ(info().GetRaceTimer(), 0);
+  EXPECT_TRUE(NamesSince(s, mark, "sound").empty());
+}
+
 TEST_F(RaceTest, InitBindsTheLevelAndResetsTheRaceIncludingSplitsAndHeadToHeadDistance) {
   info().SelectLevel(1, 2);
   info().m_damage = 40;
