@@ -21,7 +21,7 @@ constexpr double kDefaultMass = 1240;
 // Acceleration in m/s² per unit of POWER / CHASSIS_MASS.
 constexpr double kPowerScale = 2.7;
 constexpr double kBrake = 12;        // m/s², full brake and the self-driver's braking
-constexpr double kCornerScrub = 25;  // m/s², speed lost above a stretch's cap
+constexpr double kCornerScrub = 40;  // m/s², speed lost above a stretch's cap
 constexpr double kCoast = 2;         // m/s², rolling without throttle
 constexpr double kLaneRate = 6;      // m/s across the road at full steer
 constexpr double kGravity = 9.81;
@@ -197,7 +197,7 @@ void HeadlessVehicle::Step(double h) {
     // In the air nothing but the throw moves the car.
     m_airLeft -= h;
     Advance(h);
-    if (m_airLeft <= 0) {
+    if (m_airLeft <= 1e-9) {
       m_airLeft = 0;
       if (EntityBehaviour* script = m_entity.Script()) script->EntityEvent("OnImpact", Value{}, Value{});
     }
@@ -208,6 +208,7 @@ void HeadlessVehicle::Step(double h) {
   const double accel = m_acceleration * factor;
   const double capHere = m_track->CapOf(m_segment);
   const bool selfDriven = !IsPlayerKind() || m_autoPilot;
+  const double before = m_speed;
   if (selfDriven) {
     SelfDrive(h, top, accel, capHere);
   } else if (m_driver.active) {
@@ -215,8 +216,9 @@ void HeadlessVehicle::Step(double h) {
   } else {
     Coast(h);
   }
-  // However it is driven, a car above a stretch's cap loses speed to it.
-  if (m_speed > capHere) m_speed = std::max(capHere, m_speed - kCornerScrub * h);
+  // However it is driven, a car above a stretch's cap loses speed to it, and
+  // no throttle helps.
+  if (m_speed > capHere) m_speed = std::max(capHere, std::min(m_speed, before) - kCornerScrub * h);
   m_speed = Sanitize(m_speed, 0, kMaxTopSpeed * 2);
   Advance(h);
 }
@@ -226,6 +228,8 @@ void HeadlessVehicle::SelfDrive(double h, double top, double accel, double capHe
   const std::size_t next = m_track->NextCapped(m_segment);
   double ahead = m_track->SegmentStart(next) - m_track->Wrap(m_progress);
   if (ahead <= 0) ahead += m_track->Length();
+  // Where this step will leave the car.
+  ahead = std::max(0.0, ahead - m_speed * h);
   const double nextCap = m_track->CapOf(next);
   const double allowed = std::isfinite(nextCap) ? std::sqrt(nextCap * nextCap + 2 * kBrake * ahead) : top;
   const double target = std::min({top, capHere, allowed});

@@ -37,7 +37,7 @@ TEST(LevelFile, ReadsPathsEntitiesPropertiesLinksAndListeners) {
   ASSERT_NE(track, nullptr);
   EXPECT_TRUE(track->closed);
   EXPECT_EQ(track->width, 14);
-  ASSERT_EQ(track->points.size(), 4u);
+  ASSERT_EQ(track->points.size(), 5u);
   EXPECT_EQ(track->points[1].capKmh, 120);
   EXPECT_EQ(track->points[1].jumpSeconds, 0.8);
   EXPECT_EQ(track->points[0].capKmh, 0);
@@ -144,20 +144,21 @@ TEST(TrackPathGeometry, MeasuresWrapsProjectsAndCapsSegments) {
   EXPECT_DOUBLE_EQ(track.HalfWidth(), 6);
   EXPECT_DOUBLE_EQ(track.Wrap(-10), 390);
   EXPECT_DOUBLE_EQ(track.Wrap(810), 10);
-  EXPECT_EQ(track.PointAt(150), (Vector3{-50, 0, 100}));
-  EXPECT_EQ(track.DirectionAt(150), (Vector3{-1, 0, 0}));
-  EXPECT_EQ(track.SideAt(50), (Vector3{1, 0, 0}));
+  EXPECT_EQ(track.PointAt(100), (Vector3{-50, 0, 50}));
+  EXPECT_EQ(track.DirectionAt(100), (Vector3{-1, 0, 0}));
+  EXPECT_EQ(track.SideAt(25), (Vector3{1, 0, 0}));
   const TrackPath::Projection at = track.Project({2, 5, 40});
   EXPECT_DOUBLE_EQ(at.distance, 40);
   EXPECT_DOUBLE_EQ(at.lateral, 2);
   // Behind the start line, on the closing stretch.
-  EXPECT_DOUBLE_EQ(track.Project({-3, 0, -1}).distance, 397);
+  EXPECT_DOUBLE_EQ(track.Project({-3, 0, -3}).distance, 397);
+  EXPECT_DOUBLE_EQ(track.Project({-3, 0, -3}).lateral, -3);
   // The stretch from the second point on is capped at 72 km/h = 20 m/s.
-  EXPECT_EQ(track.SegmentAt(150), 1u);
+  EXPECT_EQ(track.SegmentAt(100), 1u);
   EXPECT_DOUBLE_EQ(track.CapOf(1), 20);
   EXPECT_TRUE(std::isinf(track.CapOf(0)));
   EXPECT_EQ(track.NextCapped(0), 1u);
-  EXPECT_EQ(track.NextCapped(3), 1u);  // round the start line
+  EXPECT_EQ(track.NextCapped(4), 1u);  // round the start line
 }
 
 // The nine cities' levels, as the city table names them.

@@ -121,13 +121,17 @@ struct WorldRig {
   HeadlessWorld world;
 };
 
-// A square closed track of 400 m (100 m sides), starting at the origin
-// heading +z, with the entities given.
+// A closed track of 400 m: from the start line at the origin 50 m along +z,
+// 100 m along -x, 100 m along -z, 100 m along +x and 50 m along +z back to
+// the line, with the entities given; `pointExtras` go on its second point
+// (at 50 m).
 inline std::string TrackLevel(const std::string& entities, const std::string& pointExtras = "") {
   return "<level><path name=\"Railway_path\" closed=\"true\" width=\"14\">"
-         "<point x=\"0\" y=\"0\" z=\"0\"/><point x=\"0\" y=\"0\" z=\"100\"" +
-         pointExtras + "/><point x=\"-100\" y=\"0\" z=\"100\"/><point x=\"-100\" y=\"0\" z=\"0\"/></path>" + entities +
-         "</level>";
+         "<point x=\"0\" y=\"0\" z=\"0\"/><point x=\"0\" y=\"0\" z=\"50\"" +
+         pointExtras +
+         "/><point x=\"-100\" y=\"0\" z=\"50\"/><point x=\"-100\" y=\"0\" z=\"-50\"/>"
+         "<point x=\"0\" y=\"0\" z=\"-50\"/></path>" +
+         entities + "</level>";
 }
 
 }  // namespace racecore::headless::testing

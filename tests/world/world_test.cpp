@@ -315,5 +315,31 @@ TEST(WorldUpdates, EntitiesMadeOrDroppedDuringUpdatesDontUpsetTheFrame) {
   EXPECT_EQ(updated, 0 + 1 + 2);
 }
 
+TEST(WorldFrame, GraphTimersThenTheVehicleStepThenEntityUpdates) {
+  WorldRig rig;
+  std::vector<std::string>& log = rig.log;
+  struct Watcher : EntityBehaviour {
+    explicit Watcher(std::vector<std::string>& l) : log(l) { DeclareInput("Tick", "any", &Watcher::Tick); }
+    void Tick(const Value&) { log.push_back("graph step"); }
+    int Update(double) override {
+      VehicleBody* body = Entity()->AsVehicle();
+      log.push_back(body->SpeedKmh() > 0 ? "update after the step" : "update before the step");
+      return 1;
+    }
+    std::vector<std::string>& log;
+  };
+  rig.registry.Add("watcher", [&log] { return std::make_unique<Watcher>(log); });
+  ASSERT_TRUE(rig.Load(TrackLevel("")));
+  VehicleBody* body = rig.world.CreateVehicle(VehicleKind::RivalVehicle);
+  body->FollowTrack("Railway_path");
+  body->ReinitScript("watcher");
+  rig.world.NameEntity(body->Entity(), "car");
+  body->StartDriving();
+  ASSERT_TRUE(
+      rig.world.RunEventGraphText("g.xml", R"(<eventgraph><step at="0" entity="car" input="Tick"/></eventgraph>)"));
+  rig.Frames(1);
+  EXPECT_THAT(log, ElementsAre("graph step", "update after the step"));
+}
+
 }  // namespace
 }  // namespace racecore::headless
