@@ -102,6 +102,19 @@ TEST_F(GridTest, TheCarsStandAtTheirSlotsUntilTheRaceBegins) {
   EXPECT_FALSE(PlayerCar(s)->m_object->IsDriving());
 }
 
+TEST_F(GridTest, EveryCarTakesTheSixEventsOfTheVehicleModel) {
+  Spawn(1, 1);
+  std::vector<Car*> cars = AI();
+  cars.push_back(PlayerCar(s));
+  for (Car* car : cars) {
+    for (const char* event : {"OnCollision", "OnCloseCar", "OnDrift", "OnNosControl", "UpdateNos", "OnImpact"}) {
+      EXPECT_TRUE(car->TakesEvent(event)) << event;
+      EXPECT_EQ(car->EntityEvent(event, 1.0, 2.0), 1) << event;
+    }
+    EXPECT_EQ(car->EntityEvent("OnLanding", Value{}, Value{}), 0);
+  }
+}
+
 class ChinaGridTest : public GridTest {
  protected:
   ChinaGridTest() : GridTest(Channel()) {}
