@@ -80,6 +80,48 @@ void HeadlessBridge::SetMusicGain(double gain) {
   m_journal.Add("music gain", NumberText(gain), gain);
 }
 
+void HeadlessBridge::LoadLevelScene(std::string_view file) {
+  m_journal.Add("load level", std::string(file));
+  m_world.LoadLevel(file);
+}
+
+bool HeadlessBridge::IsLevelLoading() const { return m_world.IsLoading(); }
+
+void HeadlessBridge::UnloadLevelScene() {
+  m_journal.Add("unload level", "UnloadLevelScene");
+  m_world.Unload();
+}
+
+void HeadlessBridge::PauseWorld() {
+  m_journal.Add("pause world", "PauseWorld");
+  m_world.Pause();
+}
+
+void HeadlessBridge::ResumeWorld() {
+  m_journal.Add("resume world", "ResumeWorld");
+  m_world.Resume();
+}
+
+void HeadlessBridge::SetColorGrade(std::string_view texture) {
+  m_colorGrade = std::string(texture);
+  m_journal.Add("color grade", m_colorGrade);
+}
+
+void HeadlessBridge::EnableColorGrade(bool on) {
+  m_colorGradeOn = on;
+  m_journal.Add("color grade on", on ? "on" : "off", on);
+}
+
+void HeadlessBridge::StartMotionBlur() {
+  m_motionBlur = true;
+  m_journal.Add("motion blur", "StartMotionBlur");
+}
+
+void HeadlessBridge::StopMotionBlur() {
+  m_motionBlur = false;
+  m_journal.Add("motion blur", "StopMotionBlur");
+}
+
 }  // namespace racecore::headless
 
 namespace racecore::headless {

@@ -8,15 +8,17 @@ std::string DefaultLayoutDir() { return RACECORE_ASSETS_DIR "/ui"; }
 
 Session::Session(PlatformOptions options)
     : pages(journal, options.channel, options.language),
-      engine(journal, pages, options.seed, clock),
+      world(journal, options.seed, options.assetDir.empty() ? DefaultAssetDir() : options.assetDir),
+      engine(journal, pages, world, options.seed, clock),
       store(options.savePath, journal),
-      bridge(journal, store, clock),
+      bridge(journal, store, world, clock),
       game(engine, bridge) {
   pages.SetStrict(options.strict);
   pages.LoadLayouts(options.layoutDir.empty() ? DefaultLayoutDir() : options.layoutDir);
   pages.BindAndInit(game.Behaviours());
   bridge.RankingStandIn().Attach(game);
   bridge.TournamentStandIn().Attach(game);
+  world.SetBehaviours(game.EntityBehaviours());
 }
 
 void Session::Boot() { game.GlobalInit(); }
@@ -38,6 +40,7 @@ void Session::Frame(double duration) {
   bridge.TournamentStandIn().Tick();
   game.GlobalUpdate(duration);
   pages.Update(duration);
+  world.Frame(duration);
 }
 
 void Session::RunFrames(int count, double duration) {
@@ -68,6 +71,43 @@ bool Session::RunUntil(const std::function<bool()>& condition, int maxFrames, do
 
 bool Session::RunUntilOpen(std::string_view page, int maxFrames) {
   return RunUntil([&] { return IsOpen(page); }, maxFrames);
+}
+
+bool Session::RunUntilLoaded(int maxFrames) {
+  return RunUntil([&] { return world.IsLoaded() && !world.IsLoading(); }, maxFrames);
+}
+
+int Session::FireInput(std::string_view entity, std::string_view input, const Value& value) {
+  HeadlessEntity* target = world.Named(entity);
+  if (target == nullptr) {
+    world.Log("no entity named " + std::string(entity) + " for input " + std::string(input));
+    return 0;
+  }
+  return world.FireInput(*target, input, value);
+}
+
+int Session::FireInput(int entity, std::string_view input, const Value& value) {
+  HeadlessEntity* target = world.Entity(entity);
+  if (target == nullptr) {
+    world.Log("no entity " + std::to_string(entity) + " for input " + std::string(input));
+    return 0;
+  }
+  return world.FireInput(*target, input, value);
+}
+
+HeadlessVehicle* Session::Body(std::string_view name) {
+  HeadlessEntity* entity = world.Named(name);
+  return entity != nullptr ? entity->Vehicle() : nullptr;
+}
+
+HeadlessVehicle* Session::Body(int id) {
+  HeadlessEntity* entity = world.Entity(id);
+  return entity != nullptr ? entity->Vehicle() : nullptr;
+}
+
+DriverInput* Session::PlayerDriver() {
+  HeadlessVehicle* body = Body("Player");
+  return body != nullptr ? &body->Driver() : nullptr;
 }
 
 void Session::Console(std::string_view command, const Value& param) { game.OnConsole(command, param); }

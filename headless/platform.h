@@ -13,6 +13,7 @@
 #include "headless/journal.h"
 #include "headless/pages.h"
 #include "headless/save_store.h"
+#include "headless/world.h"
 #include "scripts/game.h"
 
 namespace racecore::headless {
@@ -25,6 +26,8 @@ struct PlatformOptions {
   std::string savePath = ":memory:";
   // Page layouts; the project's assets/ui by default.
   std::string layoutDir;
+  // Level files and event graphs (scene/, eventgraph/); the project's assets by default.
+  std::string assetDir;
   bool strict = false;
 };
 
@@ -45,7 +48,8 @@ class Session {
   // GlobalInit.
   void Boot();
   // One frame of the given length: service answers that fall due,
-  // GlobalUpdate, page updates, clips. A length that is not a number or lies
+  // GlobalUpdate, page updates, clips, then the world: graph timers, the
+  // vehicle step, entity updates. A length that is not a number or lies
   // outside 0 to kMaxFrameLength is refused with one log line: no frame, the
   // clock untouched.
   void Frame(double duration);
@@ -58,7 +62,20 @@ class Session {
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 60 * 60, double duration = 1.0 / 60);
   bool RunUntilOpen(std::string_view page, int maxFrames = 60 * 60);
 
+  // Runs frames until the level scene has loaded and its entities are
+  // bound; false when that didn't happen within maxFrames.
+  bool RunUntilLoaded(int maxFrames = 600);
+
   void Console(std::string_view command, const Value& param = std::string());
+  // Fires an input of an entity, found by registered name or by id, as a
+  // link would; the behaviour's answer (0 when nothing took it).
+  int FireInput(std::string_view entity, std::string_view input, const Value& value = {});
+  int FireInput(int entity, std::string_view input, const Value& value = {});
+  // Vehicle bodies by registered name ("Player") or entity id; null when none.
+  HeadlessVehicle* Body(std::string_view name);
+  HeadlessVehicle* Body(int id);
+  // The driver of the player's car, the body named "Player"; null while there is none.
+  DriverInput* PlayerDriver();
   // Posts BN_CLICK from a control, as a tap on it would.
   bool Click(std::string_view page, std::string_view control);
 
@@ -75,6 +92,7 @@ class Session {
   double clock = 0;
   Journal journal{clock};
   HeadlessPageManager pages;
+  HeadlessWorld world;
   HeadlessEngine engine;
   SaveStore store;
   HeadlessBridge bridge;

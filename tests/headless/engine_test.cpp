@@ -13,17 +13,19 @@
 #include "headless/pages.h"
 #include "headless/platform.h"
 #include "scripts/test_support.h"
+#include "headless/world.h"
 
 namespace racecore::headless {
 namespace {
 
 // An engine with only what it needs around it.
 struct EngineRig {
-  explicit EngineRig(std::uint64_t seed) : engine(journal, pages, seed, clock) {}
+  explicit EngineRig(std::uint64_t seed) : engine(journal, pages, world, seed, clock) {}
 
   double clock = 0;
   Journal journal{clock};
   HeadlessPageManager pages{journal, "", "en"};
+  HeadlessWorld world{journal, 1};
   HeadlessEngine engine;
 };
 
