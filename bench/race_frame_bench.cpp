@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "entity/level.h"
 #include "headless/platform.h"
+#include "scripts/player/car.h"
 
 namespace {
 
@@ -56,5 +58,30 @@ void BM_RaceFrame(benchmark::State& state) {
   Report(state, racecore::bench::AllocationCount() - before);
 }
 BENCHMARK(BM_RaceFrame);
+
+// The same race with the grid the game spawns: level 1 of the first class,
+// the level entity's Init through the car factory, every car started, so the
+// frame runs the level's and the cars' updates too.
+void StartSpawnedRace(Session& session) {
+  session.Boot();
+  racecore::LevelInfo& levelinfo = session.game.levelinfo;
+  levelinfo.SelectLevel(1, 1);
+  levelinfo.StartLevel();
+  session.RunUntilLoaded();
+  session.FireInput("ent_level", "Init");
+  for (racecore::Car* car : levelinfo.GetLevelManager()->m_carList) car->RaceBegin(true);
+  levelinfo.GetPlayer()->m_object->SetAutoPilot(true);
+  // Past the splash pages that Boot opened, and past the start.
+  session.RunFrames(600, kFrame);
+}
+
+void BM_RaceFrameSpawnedGrid(benchmark::State& state) {
+  Session session;
+  StartSpawnedRace(session);
+  const std::size_t before = racecore::bench::AllocationCount();
+  for (auto _ : state) session.Frame(kFrame);
+  Report(state, racecore::bench::AllocationCount() - before);
+}
+BENCHMARK(BM_RaceFrameSpawnedGrid);
 
 }  // namespace

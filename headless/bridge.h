@@ -55,9 +55,12 @@ class HeadlessBridge : public HostBridge {
   LocalTime GetLocalTime() const override;
 
   // The local time at the session's start; it then runs with the game clock.
+  // It reads within the years 1 to 9999: a clock beyond them reads as the
+  // nearer end.
   void SetLocalTime(const LocalTime& time);
-  // Moves the local time on (a day change, a repair waiting overnight).
-  void AdvanceLocalTime(double seconds) { m_localOffset += seconds; }
+  // Moves the local time on (a day change, a repair waiting overnight), or
+  // back; a span that is not a number or infinite is refused with one line.
+  void AdvanceLocalTime(double seconds);
 
   // --- Settings for tests and the program ---
   // The answer to an availability request (false until set).

@@ -1,5 +1,7 @@
 #include "headless/platform.h"
 
+#include <limits>
+
 namespace racecore::headless {
 
 std::string DefaultLayoutDir() { return RACECORE_ASSETS_DIR "/ui"; }
@@ -23,7 +25,17 @@ Session::~Session() { world.Unload(); }
 
 void Session::Boot() { game.GlobalInit(); }
 
+bool Session::CheckFrameLength(double duration, std::string_view caller) {
+  // Written so that NaN fails too.
+  if (duration >= 0 && duration <= kMaxFrameLength) return true;
+  engine.Log(std::string(caller) + ": frame length " + NumberText(duration) + " s is not within 0 to " +
+             NumberText(kMaxFrameLength) + " s, no frame run");
+  return false;
+}
+
 void Session::Frame(double duration) {
+  // Checked before anything moves: the clock, and the local time with it.
+  if (!CheckFrameLength(duration, "Frame")) return;
   engine.AdvanceClock(duration);
   // Service answers reach the game at the start of a frame, before it updates.
   bridge.RankingStandIn().Tick();
@@ -34,15 +46,24 @@ void Session::Frame(double duration) {
 }
 
 void Session::RunFrames(int count, double duration) {
+  if (count <= 0 || !CheckFrameLength(duration, "RunFrames")) return;
   for (int i = 0; i < count; ++i) Frame(duration);
 }
 
 void Session::RunSeconds(double seconds, double duration) {
-  const int frames = static_cast<int>(seconds / duration + 0.5);
-  RunFrames(frames, duration);
+  if (!CheckFrameLength(duration, "RunSeconds")) return;
+  // NaN fails every comparison; a zero length makes no count of frames.
+  const double frames = seconds / duration + 0.5;
+  if (!(seconds >= 0 && duration > 0 && frames < static_cast<double>(std::numeric_limits<int>::max()))) {
+    engine.Log("RunSeconds: " + NumberText(seconds) + " s in frames of " + NumberText(duration) +
+               " s is no number of frames, nothing run");
+    return;
+  }
+  RunFrames(static_cast<int>(frames), duration);
 }
 
 bool Session::RunUntil(const std::function<bool()>& condition, int maxFrames, double duration) {
+  if (!CheckFrameLength(duration, "RunUntil")) return condition();
   for (int i = 0; i < maxFrames; ++i) {
     if (condition()) return true;
     Frame(duration);

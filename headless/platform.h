@@ -44,13 +44,23 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // The longest frame the platform runs, in seconds: one day. A host hands
+  // over a long frame after the game sat in the background overnight; a
+  // longer one is a broken length, not a frame.
+  static constexpr double kMaxFrameLength = 86400;
+
   // GlobalInit.
   void Boot();
   // One frame of the given length: service answers that fall due,
   // GlobalUpdate, page updates, clips, then the world: graph timers, the
-  // vehicle step, entity updates.
+  // vehicle step, entity updates. A length that is not a number or lies
+  // outside 0 to kMaxFrameLength is refused with one log line: no frame, the
+  // clock untouched.
   void Frame(double duration);
+  // Frames of one length; a bad length is refused once, with one line.
   void RunFrames(int count, double duration = 1.0 / 60);
+  // As many frames of the length as make up the seconds, rounded; a bad
+  // length, a span that is not a time or needs too many frames runs nothing.
   void RunSeconds(double seconds, double duration = 1.0 / 60);
   // Runs frames until the condition holds; false when it never did within maxFrames.
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 60 * 60, double duration = 1.0 / 60);
@@ -77,7 +87,7 @@ class Session {
   HeadlessWidget* GetControl(std::string_view page, std::string_view control);
   bool IsOpen(std::string_view page);
   // What the store holds now.
-  StoredSections Stored() const { return store.ReadAll(); }
+  StoredSections Stored() { return store.ReadAll(); }
   // Log lines written so far.
   std::vector<std::string> LogLines() const { return journal.NamesOf("log"); }
 
@@ -91,6 +101,11 @@ class Session {
   SaveStore store;
   HeadlessBridge bridge;
   Game game;
+
+ private:
+  // False, with one log line naming the caller, for a frame length the
+  // platform does not run.
+  bool CheckFrameLength(double duration, std::string_view caller);
 };
 
 }  // namespace racecore::headless

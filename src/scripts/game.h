@@ -12,12 +12,15 @@
 #include "host/host_bridge.h"
 #include "host/value.h"
 #include "scripts/achv_data.h"
+#include "scripts/block_car_mgr.h"
+#include "scripts/carinfo.h"
 #include "scripts/channel.h"
 #include "scripts/city_info.h"
 #include "scripts/config.h"
 #include "scripts/currency.h"
 #include "scripts/events_manager.h"
 #include "scripts/level_data.h"
+#include "scripts/levelinfo.h"
 #include "scripts/promotion.h"
 #include "scripts/property_car.h"
 #include "scripts/record_car.h"
@@ -102,6 +105,9 @@ class Game {
   RecordRanking record_ranking{*this};
   RecordEvent record_event{*this};
   EventsManager events_manager{*this};
+  BlockCarMgr block_car_mgr{*this};
+  LevelInfo levelinfo{*this};
+  CarInfo carinfo{*this};
 
   // The repeated game-start request: requests still to send, and seconds to
   // the next one.
