@@ -7,11 +7,21 @@
 #include <vector>
 
 #include "headless/platform.h"
+#include "scripts/channel.h"
 #include "scripts/system_event.h"
 
 namespace {
 
 using racecore::headless::HostCall;
+
+// The exit code of a run refused before it began: a bad option, an unknown
+// channel, or a store that can't be opened or is held.
+constexpr int kRefused = 2;
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "racecore: %s\n", message.c_str());
+  return kRefused;
+}
 
 struct RunOptions {
   std::string channel;
@@ -57,6 +67,11 @@ int Run(const RunOptions& options) {
   platform.savePath = options.save.empty() ? ":memory:" : options.save;
 
   racecore::headless::Session session(platform);
+  // The person asked for that file: a run that can't keep its saves there
+  // doesn't pretend to.
+  if (!session.store.Unavailable().empty()) {
+    return Refuse("save store " + options.save + " " + session.store.Unavailable());
+  }
   // What the host noted while it was being built (a save file moved aside, a
   // bad layout) comes first, then everything as it happens.
   for (const HostCall& call : session.journal.Calls()) Print(call, options.verbose);
@@ -89,7 +104,7 @@ int main(int argc, char** argv) {
 
   RunOptions options;
   CLI::App* run = app.add_subcommand("run", "boot the game, run it for a while and print what the host saw");
-  run->add_option("--channel", options.channel, "store-channel name of the build");
+  CLI::Option* channel = run->add_option("--channel", options.channel, "store-channel name of the build");
   run->add_option("--language", options.language, "language code")->capture_default_str();
   run->add_option("--seconds", options.seconds, "seconds of 60 fps frames to run")
       ->capture_default_str()
@@ -103,7 +118,16 @@ int main(int argc, char** argv) {
   run->add_flag("--test-mode", options.testMode, "start test mode after start-up");
   run->add_flag("--verbose", options.verbose, "also print the log lines");
 
-  CLI11_PARSE(app, argc, argv);
-  if (run->parsed()) return Run(options);
-  return 0;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help
+  } catch (const CLI::ParseError& e) {
+    return Refuse(e.what());
+  }
+  if (!run->parsed()) return 0;
+  if (channel->count() > 0 && !racecore::IsChannel(options.channel)) {
+    return Refuse("--channel: no channel is named \"" + options.channel + "\"");
+  }
+  return Run(options);
 }

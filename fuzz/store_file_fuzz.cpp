@@ -1,7 +1,7 @@
 // A store file of any bytes, as a damaged disk or another program may leave
 // it. The game starts on it with its state's promises kept; a file the store
 // moves aside keeps every byte; what the game then saves reads back the same
-// in a fresh session, from a fresh file and (strict mode) from this store.
+// in a fresh session, from a fresh file and from this store.
 
 #include <filesystem>
 #include <fstream>
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CheckRoundTrip(saved);
   // The store kept what it was given, unless it kept the run's saves in memory.
-  if (Strict() && storePath != ":memory:") CheckReadsBack(path, saved, "a save into the store file");
+  if (storePath != ":memory:") CheckReadsBack(path, saved, "a save into the store file", true);
   RemoveStoreFile(path);
   return 0;
 }

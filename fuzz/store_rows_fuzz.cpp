@@ -2,8 +2,8 @@
 // that played a while, with rows added, replaced, retyped or deleted as the
 // input says (any section, key, type code and value, names as text or as
 // BLOBs). The game loads it with its state's promises kept, and what it then
-// saves reads back the same in a fresh session, from a fresh file and (strict
-// mode) from this store.
+// saves reads back the same in a fresh session, from a fresh file and from
+// this store.
 
 #include <sqlite3.h>
 
@@ -206,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     session.bridge.SaveGameState(session.game.SavedTables());
   }
   CheckRoundTrip(saved);
-  if (Strict()) CheckReadsBack(path, saved, "a save into the store it was loaded from");
+  CheckReadsBack(path, saved, "a save into the store it was loaded from");
   RemoveStoreFile(path);
   return 0;
 }

@@ -80,12 +80,80 @@ void HeadlessBridge::SetMusicGain(double gain) {
   m_journal.Add("music gain", NumberText(gain), gain);
 }
 
+void HeadlessBridge::LoadLevelScene(std::string_view file) {
+  m_journal.Add("load level", std::string(file));
+  m_world.LoadLevel(file);
+}
+
+bool HeadlessBridge::IsLevelLoading() const { return m_world.IsLoading(); }
+
+void HeadlessBridge::UnloadLevelScene() {
+  m_journal.Add("unload level", "UnloadLevelScene");
+  m_world.Unload();
+}
+
+void HeadlessBridge::PauseWorld() {
+  m_journal.Add("pause world", "PauseWorld");
+  m_world.Pause();
+}
+
+void HeadlessBridge::ResumeWorld() {
+  m_journal.Add("resume world", "ResumeWorld");
+  m_world.Resume();
+}
+
+void HeadlessBridge::SetColorGrade(std::string_view texture) {
+  m_colorGrade = std::string(texture);
+  m_journal.Add("color grade", m_colorGrade);
+}
+
+void HeadlessBridge::EnableColorGrade(bool on) {
+  m_colorGradeOn = on;
+  m_journal.Add("color grade on", on ? "on" : "off", on);
+}
+
+void HeadlessBridge::StartMotionBlur() {
+  m_motionBlur = true;
+  m_journal.Add("motion blur", "StartMotionBlur");
+}
+
+void HeadlessBridge::StopMotionBlur() {
+  m_motionBlur = false;
+  m_journal.Add("motion blur", "StopMotionBlur");
+}
+
 }  // namespace racecore::headless
 
 namespace racecore::headless {
 
+namespace {
+
+// The first and last second of the local times the bridge answers:
+// 0001-01-01 00:00:00 and 9999-12-31 23:59:59.
+constexpr double kFirstLocalSecond = -62135596800.0;
+constexpr double kLastLocalSecond = 253402300799.0;
+
+// Whole seconds of a local time, clamped to the years 1 to 9999 before the
+// conversion, so no clock converts out of range; not a number reads as the
+// first second.
+long long LocalSeconds(double seconds) {
+  if (!(seconds >= kFirstLocalSecond)) return static_cast<long long>(kFirstLocalSecond);
+  if (seconds > kLastLocalSecond) return static_cast<long long>(kLastLocalSecond);
+  return static_cast<long long>(std::floor(seconds));
+}
+
+}  // namespace
+
 LocalTime HeadlessBridge::GetLocalTime() const {
-  return FromEpochSeconds(static_cast<long long>(std::floor(m_localStart + m_localOffset + m_clock)));
+  return FromEpochSeconds(LocalSeconds(m_localStart + m_localOffset + m_clock));
+}
+
+void HeadlessBridge::AdvanceLocalTime(double seconds) {
+  if (!std::isfinite(seconds)) {
+    m_journal.Add("log", "AdvanceLocalTime: " + NumberText(seconds) + " s is not a time, local time unchanged");
+    return;
+  }
+  m_localOffset += seconds;
 }
 
 void HeadlessBridge::SetLocalTime(const LocalTime& time) {

@@ -2,7 +2,7 @@
 // The headless native layer: records every request, sound, music track and
 // notice; answers availability requests and promotion values from settable
 // tables; keeps volumes and graphics quality as real state; saves and loads
-// through the save store.
+// through the save store; hands the level-scene calls to the entity world.
 
 #include <map>
 #include <string>
@@ -10,16 +10,18 @@
 
 #include "headless/journal.h"
 #include "headless/ranking.h"
+#include "headless/rooms.h"
 #include "headless/save_store.h"
 #include "headless/tournament.h"
+#include "headless/world.h"
 #include "host/host_bridge.h"
 
 namespace racecore::headless {
 
 class HeadlessBridge : public HostBridge {
  public:
-  HeadlessBridge(Journal& journal, SaveStore& store, const double& clock)
-      : m_journal(journal), m_store(store), m_ranking(journal), m_tournament(journal), m_clock(clock) {}
+  HeadlessBridge(Journal& journal, SaveStore& store, HeadlessWorld& world, const double& clock)
+      : m_journal(journal), m_store(store), m_world(world), m_ranking(journal), m_tournament(journal), m_clock(clock) {}
 
   bool RequestSystem(int code) override;
   void PlaySoundEffect(std::string_view file, int loop) override;
@@ -39,12 +41,26 @@ class HeadlessBridge : public HostBridge {
   TournamentService& Tournament() override { return m_tournament; }
   HeadlessRanking& RankingStandIn() { return m_ranking; }
   HeadlessTournament& TournamentStandIn() { return m_tournament; }
+  LanRoomService& Rooms() override { return m_rooms; }
+  HeadlessRooms& RoomsStandIn() { return m_rooms; }
+  void LoadLevelScene(std::string_view file) override;
+  bool IsLevelLoading() const override;
+  void UnloadLevelScene() override;
+  void PauseWorld() override;
+  void ResumeWorld() override;
+  void SetColorGrade(std::string_view texture) override;
+  void EnableColorGrade(bool on) override;
+  void StartMotionBlur() override;
+  void StopMotionBlur() override;
   LocalTime GetLocalTime() const override;
 
   // The local time at the session's start; it then runs with the game clock.
+  // It reads within the years 1 to 9999: a clock beyond them reads as the
+  // nearer end.
   void SetLocalTime(const LocalTime& time);
-  // Moves the local time on (a day change, a repair waiting overnight).
-  void AdvanceLocalTime(double seconds) { m_localOffset += seconds; }
+  // Moves the local time on (a day change, a repair waiting overnight), or
+  // back; a span that is not a number or infinite is refused with one line.
+  void AdvanceLocalTime(double seconds);
 
   // --- Settings for tests and the program ---
   // The answer to an availability request (false until set).
@@ -55,11 +71,17 @@ class HeadlessBridge : public HostBridge {
   int GraphicsQuality() const { return m_graphics; }
   const std::vector<std::string>& FilterWords() const { return m_filterWords; }
   int SaveCount() const { return m_saves; }
+  // The scene's colour grade and motion blur, as last set.
+  const std::string& ColorGrade() const { return m_colorGrade; }
+  bool IsColorGradeOn() const { return m_colorGradeOn; }
+  bool IsMotionBlurOn() const { return m_motionBlur; }
 
  private:
   Journal& m_journal;
   SaveStore& m_store;
+  HeadlessWorld& m_world;
   HeadlessRanking m_ranking;
+  HeadlessRooms m_rooms;
   HeadlessTournament m_tournament;
   const double& m_clock;
   // Seconds since 1970-01-01 00:00:00 of the local time at clock 0.
@@ -72,6 +94,9 @@ class HeadlessBridge : public HostBridge {
   double m_effectsGain = 1;
   double m_musicGain = 1;
   int m_saves = 0;
+  std::string m_colorGrade;
+  bool m_colorGradeOn = false;
+  bool m_motionBlur = false;
 };
 
 }  // namespace racecore::headless

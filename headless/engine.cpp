@@ -4,8 +4,9 @@
 
 namespace racecore::headless {
 
-HeadlessEngine::HeadlessEngine(Journal& journal, PageManager& pages, std::uint64_t seed, double& clock)
-    : m_journal(journal), m_pages(pages), m_random(seed), m_clock(clock) {}
+HeadlessEngine::HeadlessEngine(Journal& journal, PageManager& pages, EntityWorld& world, std::uint64_t seed,
+                               double& clock)
+    : m_journal(journal), m_pages(pages), m_world(world), m_random(seed), m_clock(clock) {}
 
 void HeadlessEngine::Log(std::string_view line) { m_journal.Add("log", std::string(line)); }
 

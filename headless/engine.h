@@ -1,6 +1,7 @@
 #pragma once
 // The headless engine: seeded random source with an optional scripted queue
-// of draws, a clock that advances only with frames, and the captured log.
+// of draws, a clock that advances only with frames, the captured log and the
+// entity world.
 
 #include <cstdint>
 #include <deque>
@@ -14,13 +15,14 @@ namespace racecore::headless {
 class HeadlessEngine : public EngineServices {
  public:
   // The clock is the session's, shared with the journal's time stamps.
-  HeadlessEngine(Journal& journal, PageManager& pages, std::uint64_t seed, double& clock);
+  HeadlessEngine(Journal& journal, PageManager& pages, EntityWorld& world, std::uint64_t seed, double& clock);
 
   void Log(std::string_view line) override;
   double RandomUnit() override;
   double Clock() const override { return m_clock; }
   bool IsEditor() const override { return false; }
   PageManager& Pages() override { return m_pages; }
+  EntityWorld& World() override { return m_world; }
 
   // Draws handed out before the seeded source, in order (for tests).
   void ScriptDraws(std::initializer_list<double> draws);
@@ -31,6 +33,7 @@ class HeadlessEngine : public EngineServices {
  private:
   Journal& m_journal;
   PageManager& m_pages;
+  EntityWorld& m_world;
   std::mt19937_64 m_random;
   std::deque<double> m_scripted;
   double& m_clock;

@@ -186,13 +186,9 @@ void HeadlessPageManager::Deactivate(HeadlessPage& page) {
 }
 
 void HeadlessPageManager::Open(HeadlessPage& page, bool asWindow) {
-  if (asWindow) {
-    // One window at a time: a new window replaces the old one and every
-    // dialog above it.
-    while (!m_stack.empty() && m_stack.back() != &page) ClosePage(*m_stack.back());
-    while (!m_stack.empty() && m_stack.front() != &page) ClosePage(*m_stack.front());
-  }
-  // Re-opening an open page raises it and runs its activation again.
+  // Opening closes no other page: pages stack in the order they were opened,
+  // and the system closes what it leaves itself. Re-opening an open page
+  // raises it to the top and runs its activation again.
   std::erase(m_stack, &page);
   m_stack.push_back(&page);
   page.m_open = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Headless pages and widgets, built from the layouts in assets/ui/.
-// A stack of one window with dialogs above it; activation runs inside open;
+// Open pages stack in the order they were opened, and opening one closes no
+// other; activation runs inside open;
 // messages go to the behaviours that take the sender's input; clips advance
 // with frames and call back when they end.
 
@@ -168,7 +169,8 @@ class HeadlessPageManager : public PageManager {
   // Each frame: Update of open pages and their shown controls, then clips.
   void Update(double duration);
 
-  // Open pages, bottom (the window) to top.
+  // Open pages, bottom to top: in the order they were opened, a re-opened
+  // page moved to the top. Windows and dialogs share the one stack.
   std::vector<HeadlessPage*> OpenPages() const { return m_stack; }
   HeadlessPage* GetPage(std::string_view name);
   const std::map<std::string, std::string, std::less<>>& TextKeys() const { return m_textKeys; }

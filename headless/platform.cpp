@@ -1,43 +1,69 @@
 #include "headless/platform.h"
 
+#include <limits>
+
 namespace racecore::headless {
 
 std::string DefaultLayoutDir() { return RACECORE_ASSETS_DIR "/ui"; }
 
 Session::Session(PlatformOptions options)
     : pages(journal, options.channel, options.language),
-      engine(journal, pages, options.seed, clock),
+      world(journal, options.seed, options.assetDir.empty() ? DefaultAssetDir() : options.assetDir),
+      engine(journal, pages, world, options.seed, clock),
       store(options.savePath, journal),
-      bridge(journal, store, clock),
+      bridge(journal, store, world, clock),
       game(engine, bridge) {
   pages.SetStrict(options.strict);
   pages.LoadLayouts(options.layoutDir.empty() ? DefaultLayoutDir() : options.layoutDir);
   pages.BindAndInit(game.Behaviours());
   bridge.RankingStandIn().Attach(game);
   bridge.TournamentStandIn().Attach(game);
+  world.SetBehaviours(game.EntityBehaviours());
 }
+
+Session::~Session() { world.Unload(); }
 
 void Session::Boot() { game.GlobalInit(); }
 
+bool Session::CheckFrameLength(double duration, std::string_view caller) {
+  // Written so that NaN fails too.
+  if (duration >= 0 && duration <= kMaxFrameLength) return true;
+  engine.Log(std::string(caller) + ": frame length " + NumberText(duration) + " s is not within 0 to " +
+             NumberText(kMaxFrameLength) + " s, no frame run");
+  return false;
+}
+
 void Session::Frame(double duration) {
+  // Checked before anything moves: the clock, and the local time with it.
+  if (!CheckFrameLength(duration, "Frame")) return;
   engine.AdvanceClock(duration);
   // Service answers reach the game at the start of a frame, before it updates.
   bridge.RankingStandIn().Tick();
   bridge.TournamentStandIn().Tick();
   game.GlobalUpdate(duration);
   pages.Update(duration);
+  world.Frame(duration);
 }
 
 void Session::RunFrames(int count, double duration) {
+  if (count <= 0 || !CheckFrameLength(duration, "RunFrames")) return;
   for (int i = 0; i < count; ++i) Frame(duration);
 }
 
 void Session::RunSeconds(double seconds, double duration) {
-  const int frames = static_cast<int>(seconds / duration + 0.5);
-  RunFrames(frames, duration);
+  if (!CheckFrameLength(duration, "RunSeconds")) return;
+  // NaN fails every comparison; a zero length makes no count of frames.
+  const double frames = seconds / duration + 0.5;
+  if (!(seconds >= 0 && duration > 0 && frames < static_cast<double>(std::numeric_limits<int>::max()))) {
+    engine.Log("RunSeconds: " + NumberText(seconds) + " s in frames of " + NumberText(duration) +
+               " s is no number of frames, nothing run");
+    return;
+  }
+  RunFrames(static_cast<int>(frames), duration);
 }
 
 bool Session::RunUntil(const std::function<bool()>& condition, int maxFrames, double duration) {
+  if (!CheckFrameLength(duration, "RunUntil")) return condition();
   for (int i = 0; i < maxFrames; ++i) {
     if (condition()) return true;
     Frame(duration);
@@ -47,6 +73,43 @@ bool Session::RunUntil(const std::function<bool()>& condition, int maxFrames, do
 
 bool Session::RunUntilOpen(std::string_view page, int maxFrames) {
   return RunUntil([&] { return IsOpen(page); }, maxFrames);
+}
+
+bool Session::RunUntilLoaded(int maxFrames) {
+  return RunUntil([&] { return world.IsLoaded() && !world.IsLoading(); }, maxFrames);
+}
+
+int Session::FireInput(std::string_view entity, std::string_view input, const Value& value) {
+  HeadlessEntity* target = world.Named(entity);
+  if (target == nullptr) {
+    world.Log("no entity named " + std::string(entity) + " for input " + std::string(input));
+    return 0;
+  }
+  return world.FireInput(*target, input, value);
+}
+
+int Session::FireInput(int entity, std::string_view input, const Value& value) {
+  HeadlessEntity* target = world.Entity(entity);
+  if (target == nullptr) {
+    world.Log("no entity " + std::to_string(entity) + " for input " + std::string(input));
+    return 0;
+  }
+  return world.FireInput(*target, input, value);
+}
+
+HeadlessVehicle* Session::Body(std::string_view name) {
+  HeadlessEntity* entity = world.Named(name);
+  return entity != nullptr ? entity->Vehicle() : nullptr;
+}
+
+HeadlessVehicle* Session::Body(int id) {
+  HeadlessEntity* entity = world.Entity(id);
+  return entity != nullptr ? entity->Vehicle() : nullptr;
+}
+
+DriverInput* Session::PlayerDriver() {
+  HeadlessVehicle* body = Body("Player");
+  return body != nullptr ? &body->Driver() : nullptr;
 }
 
 void Session::Console(std::string_view command, const Value& param) { game.OnConsole(command, param); }

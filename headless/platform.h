@@ -13,6 +13,7 @@
 #include "headless/journal.h"
 #include "headless/pages.h"
 #include "headless/save_store.h"
+#include "headless/world.h"
 #include "scripts/game.h"
 
 namespace racecore::headless {
@@ -25,6 +26,8 @@ struct PlatformOptions {
   std::string savePath = ":memory:";
   // Page layouts; the project's assets/ui by default.
   std::string layoutDir;
+  // Level files and event graphs (scene/, eventgraph/); the project's assets by default.
+  std::string assetDir;
   bool strict = false;
 };
 
@@ -36,19 +39,47 @@ std::string DefaultLayoutDir();
 class Session {
  public:
   explicit Session(PlatformOptions options = {});
+  // The level scene goes first, while the game its behaviours know is alive.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The longest frame the platform runs, in seconds: one day. A host hands
+  // over a long frame after the game sat in the background overnight; a
+  // longer one is a broken length, not a frame.
+  static constexpr double kMaxFrameLength = 86400;
 
   // GlobalInit.
   void Boot();
   // One frame of the given length: service answers that fall due,
-  // GlobalUpdate, page updates, clips.
+  // GlobalUpdate, page updates, clips, then the world: graph timers, the
+  // vehicle step, entity updates. A length that is not a number or lies
+  // outside 0 to kMaxFrameLength is refused with one log line: no frame, the
+  // clock untouched.
   void Frame(double duration);
+  // Frames of one length; a bad length is refused once, with one line.
   void RunFrames(int count, double duration = 1.0 / 60);
+  // As many frames of the length as make up the seconds, rounded; a bad
+  // length, a span that is not a time or needs too many frames runs nothing.
   void RunSeconds(double seconds, double duration = 1.0 / 60);
   // Runs frames until the condition holds; false when it never did within maxFrames.
   bool RunUntil(const std::function<bool()>& condition, int maxFrames = 60 * 60, double duration = 1.0 / 60);
   bool RunUntilOpen(std::string_view page, int maxFrames = 60 * 60);
 
+  // Runs frames until the level scene has loaded and its entities are
+  // bound; false when that didn't happen within maxFrames.
+  bool RunUntilLoaded(int maxFrames = 600);
+
   void Console(std::string_view command, const Value& param = std::string());
+  // Fires an input of an entity, found by registered name or by id, as a
+  // link would; the behaviour's answer (0 when nothing took it).
+  int FireInput(std::string_view entity, std::string_view input, const Value& value = {});
+  int FireInput(int entity, std::string_view input, const Value& value = {});
+  // Vehicle bodies by registered name ("Player") or entity id; null when none.
+  HeadlessVehicle* Body(std::string_view name);
+  HeadlessVehicle* Body(int id);
+  // The driver of the player's car, the body named "Player"; null while there is none.
+  DriverInput* PlayerDriver();
   // Posts BN_CLICK from a control, as a tap on it would.
   bool Click(std::string_view page, std::string_view control);
 
@@ -56,7 +87,7 @@ class Session {
   HeadlessWidget* GetControl(std::string_view page, std::string_view control);
   bool IsOpen(std::string_view page);
   // What the store holds now.
-  StoredSections Stored() const { return store.ReadAll(); }
+  StoredSections Stored() { return store.ReadAll(); }
   // Log lines written so far.
   std::vector<std::string> LogLines() const { return journal.NamesOf("log"); }
 
@@ -65,10 +96,16 @@ class Session {
   double clock = 0;
   Journal journal{clock};
   HeadlessPageManager pages;
+  HeadlessWorld world;
   HeadlessEngine engine;
   SaveStore store;
   HeadlessBridge bridge;
   Game game;
+
+ private:
+  // False, with one log line naming the caller, for a frame length the
+  // platform does not run.
+  bool CheckFrameLength(double duration, std::string_view caller);
 };
 
 }  // namespace racecore::headless

@@ -1,5 +1,7 @@
 #include "host/behaviour.h"
 
+#include "host/entity_world.h"
+
 namespace racecore {
 
 bool WidgetBehaviour::Listens(std::string_view control) const {
@@ -16,23 +18,35 @@ int WidgetBehaviour::Dispatch(std::string_view control, const Message& message) 
   return 0;
 }
 
-bool BehaviourRegistry::Add(std::string name, Factory factory) {
-  return m_factories.emplace(std::move(name), std::move(factory)).second;
+bool EntityBehaviour::HasOutput(std::string_view port) const {
+  for (const PortSpec& spec : m_outputs) {
+    if (spec.name == port) return true;
+  }
+  return false;
 }
 
-bool BehaviourRegistry::Has(std::string_view name) const { return m_factories.find(name) != m_factories.end(); }
-
-std::unique_ptr<WidgetBehaviour> BehaviourRegistry::Make(std::string_view name) const {
-  const auto it = m_factories.find(name);
-  if (it == m_factories.end()) return nullptr;
-  return it->second();
+int EntityBehaviour::Input(std::string_view port, const Value& value) {
+  for (InputEntry& entry : m_inputs) {
+    if (entry.port.name == port) {
+      entry.handler(value);
+      return 1;
+    }
+  }
+  return 0;
 }
 
-std::vector<std::string> BehaviourRegistry::Names() const {
-  std::vector<std::string> names;
-  names.reserve(m_factories.size());
-  for (const auto& [name, factory] : m_factories) names.push_back(name);
-  return names;
+int EntityBehaviour::EntityEvent(std::string_view name, const Value& a, const Value& b) {
+  for (EventEntry& entry : m_events) {
+    if (entry.name == name) return entry.handler(a, b);
+  }
+  return 0;
+}
+
+bool EntityBehaviour::TakesEvent(std::string_view name) const {
+  for (const EventEntry& entry : m_events) {
+    if (entry.name == name) return true;
+  }
+  return false;
 }
 
 }  // namespace racecore

@@ -71,20 +71,35 @@ class WidgetBehaviour {
   std::vector<InputEntry> m_inputs;
 };
 
-// Maps each behaviour name to a factory that makes a fresh instance.
-class BehaviourRegistry {
+// Maps each behaviour name to a factory that makes a fresh instance. One
+// registry kind serves page and control behaviours, another entity behaviours.
+template <class Behaviour>
+class Registry {
  public:
-  using Factory = std::function<std::unique_ptr<WidgetBehaviour>()>;
+  using Factory = std::function<std::unique_ptr<Behaviour>()>;
 
   // Registers a factory; answers false (and keeps the first) on a repeated name.
-  bool Add(std::string name, Factory factory);
-  bool Has(std::string_view name) const;
+  bool Add(std::string name, Factory factory) {
+    return m_factories.emplace(std::move(name), std::move(factory)).second;
+  }
+  bool Has(std::string_view name) const { return m_factories.find(name) != m_factories.end(); }
   // A fresh instance, or null when no behaviour has that name.
-  std::unique_ptr<WidgetBehaviour> Make(std::string_view name) const;
-  std::vector<std::string> Names() const;
+  std::unique_ptr<Behaviour> Make(std::string_view name) const {
+    const auto it = m_factories.find(name);
+    if (it == m_factories.end()) return nullptr;
+    return it->second();
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    names.reserve(m_factories.size());
+    for (const auto& [name, factory] : m_factories) names.push_back(name);
+    return names;
+  }
 
  private:
   std::map<std::string, Factory, std::less<>> m_factories;
 };
+
+using BehaviourRegistry = Registry<WidgetBehaviour>;
 
 }  // namespace racecore

@@ -1,10 +1,12 @@
 #pragma once
-// The engine's services: page manager, clock, random numbers, the log.
+// The engine's services: page manager, entity world, clock, random numbers,
+// the log.
 
 #include <string_view>
 
 namespace racecore {
 
+class EntityWorld;
 class PageManager;
 
 class EngineServices {
@@ -19,6 +21,8 @@ class EngineServices {
   // True when the game runs inside the level editor.
   virtual bool IsEditor() const = 0;
   virtual PageManager& Pages() = 0;
+  // The entity world of the level scene (empty while no level is loaded).
+  virtual EntityWorld& World() = 0;
 };
 
 }  // namespace racecore

@@ -1,11 +1,13 @@
 #pragma once
 // The app's native layer: system requests, sound, storage, promotion values,
-// analytics notices, the text filter, graphics quality and volumes.
+// analytics notices, the text filter, graphics quality and volumes, the
+// online services and the level scene.
 
 #include <span>
 #include <string_view>
 
 #include "host/local_time.h"
+#include "host/room_service.h"
 #include "host/save_section.h"
 #include "host/services.h"
 #include "host/value.h"
@@ -48,6 +50,21 @@ class HostBridge {
 
   virtual RankingService& Ranking() = 0;
   virtual TournamentService& Tournament() = 0;
+  virtual LanRoomService& Rooms() = 0;
+
+  // The level scene: loaded in the background over a few frames, then its
+  // entities are bound and initialised; unloading drops every entity.
+  virtual void LoadLevelScene(std::string_view file) = 0;
+  virtual bool IsLevelLoading() const = 0;
+  virtual void UnloadLevelScene() = 0;
+  // A paused world freezes entity updates, graph timers and vehicles.
+  virtual void PauseWorld() = 0;
+  virtual void ResumeWorld() = 0;
+  // The colour filter of the scene and the motion blur.
+  virtual void SetColorGrade(std::string_view texture) = 0;
+  virtual void EnableColorGrade(bool on) = 0;
+  virtual void StartMotionBlur() = 0;
+  virtual void StopMotionBlur() = 0;
 };
 
 }  // namespace racecore

@@ -10,8 +10,15 @@ std::string NumberText(double number) {
   if (std::isnan(number)) return "nan";
   if (std::isinf(number)) return number > 0 ? "inf" : "-inf";
   if (number == 0) return "0";  // also turns -0 into "0"
+  // Every whole number up to 2^53 is exact in a double: all its digits.
+  constexpr double kWholeLimit = 9007199254740992.0;
+  if (std::abs(number) <= kWholeLimit && number == std::trunc(number)) {
+    return std::to_string(static_cast<long long>(number));
+  }
+  // Anything else with 14 significant digits, as printf's "%.14g" writes it
+  // in the C locale, whatever locale the host runs in.
   char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::general, 14);
   if (ec != std::errc{}) return "0";
   return std::string(buf, end);
 }

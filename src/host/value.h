@@ -14,8 +14,10 @@ using Value = std::variant<std::monostate, bool, double, std::string>;
 
 inline bool IsNothing(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 
-// The one rule for turning a number into text: whole numbers print without a
-// decimal point ("250"), others in the shortest form that reads back exactly.
+// The one rule for turning a number into text: a whole number up to 2^53 in
+// all its digits ("250", "100000", "-3"), any other finite number with 14
+// significant digits ("0.1", "0.33333333333333", "1e+16"), -0 as "0", and
+// "nan", "inf", "-inf" for the rest.
 std::string NumberText(double number);
 
 // A value as text: numbers through NumberText, booleans as "true"/"false",

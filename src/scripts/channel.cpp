@@ -27,7 +27,18 @@ void ApplyRules(ChannelFlags& flags, std::string_view name, std::initializer_lis
   }
 }
 
+// Every channel that the rules below name.
+constexpr std::string_view kChannels[] = {
+    "ios", "wp8", "googleplay", "ios_tazel", "android_gp_lite", "amazon", "android_lumorix", "android_quandor"};
+
 }  // namespace
+
+bool IsChannel(std::string_view name) {
+  for (const std::string_view channel : kChannels) {
+    if (channel == name) return true;
+  }
+  return false;
+}
 
 void Channel::InitChannel(std::string_view name) {
   static_cast<ChannelFlags&>(*this) = ChannelFlags{};

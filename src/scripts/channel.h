@@ -65,6 +65,9 @@ class Channel : public ChannelFlags {
   Game& m_game;
 };
 
+// Whether the channel table names this channel ("ios", "amazon", ...).
+bool IsChannel(std::string_view name);
+
 // The words that the "android_lumorix" build gives to the host's text filter.
 std::span<const std::string_view> BannedWords();
 

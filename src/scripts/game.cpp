@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "entity/register.h"
 #include "host/page_manager.h"
 #include "scripts/game_data_check.h"
+#include "scripts/player/register.h"
 #include "scripts/system_event.h"
 #include "ui/script/register.h"
 
@@ -27,6 +29,8 @@ Game::Game(EngineServices& engineServices, HostBridge& hostBridge)
           {"record_ranking", &record_ranking},
       }} {
   RegisterUiScriptBehaviours(m_behaviours, *this);
+  RegisterEntityBehaviours(m_entityBehaviours, *this);
+  RegisterPlayerBehaviours(m_entityBehaviours, *this);
 }
 
 void Game::Log(std::string_view line) const { engine.Log(line); }

@@ -8,15 +8,19 @@
 
 #include "host/behaviour.h"
 #include "host/engine_services.h"
+#include "host/entity_world.h"
 #include "host/host_bridge.h"
 #include "host/value.h"
 #include "scripts/achv_data.h"
+#include "scripts/block_car_mgr.h"
+#include "scripts/carinfo.h"
 #include "scripts/channel.h"
 #include "scripts/city_info.h"
 #include "scripts/config.h"
 #include "scripts/currency.h"
 #include "scripts/events_manager.h"
 #include "scripts/level_data.h"
+#include "scripts/levelinfo.h"
 #include "scripts/promotion.h"
 #include "scripts/property_car.h"
 #include "scripts/record_car.h"
@@ -75,6 +79,8 @@ class Game {
   std::span<const SavedTableEntry> SavedTables() const { return m_savedTables; }
   // The behaviours that the host binds to pages and controls by name.
   const BehaviourRegistry& Behaviours() const { return m_behaviours; }
+  // The behaviours that the host binds to entities by type name.
+  const EntityBehaviourRegistry& EntityBehaviours() const { return m_entityBehaviours; }
 
   EngineServices& engine;
   HostBridge& bridge;
@@ -99,6 +105,9 @@ class Game {
   RecordRanking record_ranking{*this};
   RecordEvent record_event{*this};
   EventsManager events_manager{*this};
+  BlockCarMgr block_car_mgr{*this};
+  LevelInfo levelinfo{*this};
+  CarInfo carinfo{*this};
 
   // The repeated game-start request: requests still to send, and seconds to
   // the next one.
@@ -112,6 +121,7 @@ class Game {
   void RepeatGameStart(double duration);
 
   BehaviourRegistry m_behaviours;
+  EntityBehaviourRegistry m_entityBehaviours;
   std::array<SavedTableEntry, 7> m_savedTables;
 };
 

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <variant>
 #include <vector>
+
+#include "host/value.h"
 
 namespace racecore {
 
@@ -27,22 +29,31 @@ class Faults {
  public:
   template <class... Parts>
   void Add(const Parts&... parts) {
-    std::ostringstream text;
-    (text << ... << parts);
-    m_faults.push_back(text.str());
+    m_faults.push_back((std::string() + ... + PartText(parts)));
   }
   bool Empty() const { return m_faults.empty(); }
 
   // Writes the row's one line: table, row number from 1, name, and every fault.
   void Report(std::string_view table, std::size_t index, std::string_view name,
               const std::function<void(std::string_view)>& diagnose) const {
-    std::ostringstream line;
-    line << table << " row " << index + 1 << " \"" << name << "\":";
-    for (std::size_t i = 0; i < m_faults.size(); ++i) line << (i == 0 ? " " : "; ") << m_faults[i];
-    diagnose(line.str());
+    std::string line = std::string(table) + " row " + std::to_string(index + 1) + " \"" + std::string(name) + "\":";
+    for (std::size_t i = 0; i < m_faults.size(); ++i) line += (i == 0 ? " " : "; ") + m_faults[i];
+    diagnose(line);
   }
 
  private:
+  // Numbers of the data through the one rule, the rest as it stands.
+  template <class Part>
+  static std::string PartText(const Part& part) {
+    if constexpr (std::is_floating_point_v<Part>) {
+      return NumberText(part);
+    } else if constexpr (std::is_integral_v<Part>) {
+      return std::to_string(part);
+    } else {
+      return std::string(part);
+    }
+  }
+
   std::vector<std::string> m_faults;
 };
 

@@ -179,8 +179,11 @@ void RecordEvent::Load(const SaveSection& tbl) {
     }
     event_list.insert_or_assign(*id, std::move(record));
 
-    // Only the kept rows of a board are ever written.
-    const int rows = ClampedCount(tbl.GetNumber(Key(i, "rankcount")), EventsManager::kMaxBoardRows);
+    // A board the save held, also an empty one, comes back; only its kept
+    // rows are ever written. A count below 0 was never written: no board.
+    const std::optional<double> rankCount = tbl.GetNumber(Key(i, "rankcount"));
+    if (!rankCount || *rankCount < 0) continue;
+    const int rows = ClampedCount(rankCount, EventsManager::kMaxBoardRows);
     std::vector<ServiceRecord> board;
     for (int j = 1; j <= rows; ++j) {
       ServiceRecord saved;
@@ -195,7 +198,7 @@ void RecordEvent::Load(const SaveSection& tbl) {
       }
       board.push_back(std::move(*row));
     }
-    if (!board.empty()) m_game.events_manager.RankList.insert_or_assign(*id, std::move(board));
+    m_game.events_manager.RankList.insert_or_assign(*id, std::move(board));
   }
   m_game.Log("record_event Load count " + std::to_string(count));
 }

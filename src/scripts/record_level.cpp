@@ -229,7 +229,7 @@ void RecordLevel::Load(const SaveSection& tbl) {
     m_sel_type = 0;
     m_sel_level = 1;
   }
-  m_game.Log("record_level Load: no race manager in this build, level not re-selected");
+  m_game.levelinfo.SelectLevel(m_sel_type, m_sel_level);
 
   const int cities = ClampedCount(tbl.GetNumber("citycount"), static_cast<int>(m_cities.size()));
   for (int i = 1; i <= cities; ++i) {

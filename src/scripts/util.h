@@ -16,26 +16,11 @@
 #include "host/local_time.h"
 #include "host/save_section.h"
 #include "host/value.h"
+#include "host/vector3.h"
 
 namespace racecore {
 
 class Game;
-
-// Three numbers with the vector operations the race needs.
-struct Vector3 {
-  double x = 0;
-  double y = 0;
-  double z = 0;
-
-  // Squared distance: callers compare it with squared thresholds.
-  double Distance2(const Vector3& other) const {
-    const double dx = x - other.x;
-    const double dy = y - other.y;
-    const double dz = z - other.z;
-    return dx * dx + dy * dy + dz * dz;
-  }
-  bool operator==(const Vector3&) const = default;
-};
 
 // A colour as three components from 0 to 1.
 using Rgb = std::array<double, 3>;

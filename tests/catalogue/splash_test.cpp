@@ -39,15 +39,33 @@ TEST(Splash, LogoPlaysItsClipThenOpensTheTitle) {
   EXPECT_THAT(PageChangesSince(*session, mark), IsEmpty());
 }
 
+// The names of the open pages, bottom to top.
+std::vector<std::string> OpenNames(const Session& session) {
+  std::vector<std::string> names;
+  for (const headless::HeadlessPage* page : session.pages.OpenPages()) names.push_back(page->Name());
+  return names;
+}
+
 TEST(Splash, HealthNoticeChainEndsAtTheTitle) {
-  const auto session = Booted("android_lumorix", "chs");
+  PlatformOptions options;
+  options.channel = "android_lumorix";
+  options.language = "chs";
+  const auto session = std::make_unique<Session>(options);
+  // What is open as each page opens: opening closes nothing, so each splash
+  // page must have closed itself before it hands over.
+  std::vector<std::vector<std::string>> openAtEachOpen;
+  session->journal.SetListener([&](const HostCall& call) {
+    if (call.kind == "open window" || call.kind == "open dialog") openAtEachOpen.push_back(OpenNames(*session));
+  });
+  session->Boot();
   // The notice's clip plays on the child its layout names, not on the page.
   EXPECT_THAT(NamesSince(*session, 0, "play clip"), ElementsAre("jk_box.pane_jk ani_jk"));
 
   ASSERT_TRUE(session->RunUntilOpen("startgame"));
   EXPECT_THAT(PageChangesSince(*session, 0), ElementsAre("open window jk_box", "close jk_box", "open window lxlogo",
                                                          "close lxlogo", "open window startgame"));
-  EXPECT_THAT(session->pages.OpenPages(), SizeIs(1));
+  EXPECT_THAT(openAtEachOpen, ElementsAre(ElementsAre("jk_box"), ElementsAre("lxlogo"), ElementsAre("startgame")));
+  EXPECT_THAT(OpenNames(*session), ElementsAre("startgame"));
 
   const std::size_t mark = Mark(*session);
   session->RunSeconds(10);
@@ -55,14 +73,17 @@ TEST(Splash, HealthNoticeChainEndsAtTheTitle) {
 }
 
 TEST(Splash, ReopenedSplashHandsOverAgain) {
-  // Each activation starts the clip again with its own hand-over.
+  // Each activation starts the clip again with its own hand-over. The title
+  // stays open below the splash, and the hand-over raises it again.
   const auto session = Booted("ios");
   ASSERT_TRUE(session->RunUntilOpen("startgame"));
   const std::size_t mark = Mark(*session);
   session->game.ui.OpenWindow("lxlogo");
-  ASSERT_TRUE(session->RunUntilOpen("startgame"));
+  EXPECT_THAT(OpenNames(*session), ElementsAre("startgame", "lxlogo"));
+  ASSERT_TRUE(session->RunUntil([&] { return !session->IsOpen("lxlogo"); }));
   EXPECT_THAT(PageChangesSince(*session, mark),
-              ElementsAre("close startgame", "open window lxlogo", "close lxlogo", "open window startgame"));
+              ElementsAre("open window lxlogo", "close lxlogo", "open window startgame"));
+  EXPECT_THAT(OpenNames(*session), ElementsAre("startgame"));
 }
 
 TEST(Splash, NextPageThatDoesNotExistClosesWithOneLine) {

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "headless/platform.h"
 #include "scripts/exl_car_data.h"
+#include "scripts/game.h"
+#include "scripts/property_car.h"
+#include "scripts/record_car.h"
 
 namespace racecore {
 namespace {
@@ -17,11 +22,11 @@ constexpr std::array<std::string_view, 22> kCatalogueOrder{
     "bugatti", "pagani",  "koenigsegg", "ferrari_xx",  "ssc",         "paganihuayra",
 };
 
-// The car rating with all four stats at one upgrade level.
-double RateAtLevel(const CarRow& row, int level) {
-  const auto i = static_cast<std::size_t>(level - 1);
-  return 10 * row.nos[i] / 60 + 50 * (row.topSpeed[i] - 200) / 200 + 30 * (row.accelerate[i] - 10) / (-8) +
-         10 * (row.ctrl[i] - 10) / 20 + 40;
+// A car record with all four stats at one upgrade level.
+CarRecord AtLevel(int level) {
+  CarRecord record;
+  record.nos = record.speed = record.accl = record.ctrl = level;
+  return record;
 }
 
 const CarRow& AudiTt() {
@@ -133,17 +138,61 @@ TEST(CarData, UnknownColumnsAnswerNothing) {
   }
 }
 
-TEST(CarData, AudiTtRatingAtLevelsOneAndFive) {
-  EXPECT_DOUBLE_EQ(RateAtLevel(AudiTt(), 1), 73.875);
-  EXPECT_NEAR(RateAtLevel(AudiTt(), 5), 83.3167, 1e-4);
+// Ratings worked out from the rows: 10 nos / 60 + 50 (topSpeed - 200) / 200
+// + 30 (accelerate - 10) / -8 + 10 (ctrl - 10) / 20 + 40, rounded up to one
+// decimal, with every stat at the level.
+struct RatingCase {
+  std::string_view car;
+  int level;
+  double rating;
+};
+
+constexpr RatingCase kRatings[]{
+    // audi_tt, the first car.
+    {"audi_tt", 1, 73.9},  // 2.5 + 11.25 + 17.625 + 2.5 + 40 = 73.875
+    {"audi_tt", 2, 76.2},  // 2.6667 + 12.5 + 18.375 + 2.6 + 40 = 76.1417
+    {"audi_tt", 3, 78.5},  // 2.8333 + 13.75 + 19.125 + 2.7 + 40 = 78.4083
+    {"audi_tt", 4, 80.7},  // 3 + 15 + 19.875 + 2.8 + 40 = 80.675
+    {"audi_tt", 5, 83.4},  // 3.1667 + 16.25 + 21 + 2.9 + 40 = 83.3167
+    // porsche: levels 1 and 4 fall on a whole tenth and stay there.
+    {"porsche", 1, 75.7},  // 2.5 + 12.5 + 18 + 2.7 + 40 = 75.7
+    {"porsche", 2, 78.0},  // 2.6667 + 13.75 + 18.75 + 2.8 + 40 = 77.9667
+    {"porsche", 3, 80.3},  // 2.8333 + 15 + 19.5 + 2.9 + 40 = 80.2333
+    {"porsche", 4, 82.5},  // 3 + 16.25 + 20.25 + 3 + 40 = 82.5
+    {"porsche", 5, 85.2},  // 3.1667 + 17.5 + 21.375 + 3.1 + 40 = 85.1417
+    // paganihuayra, the last car.
+    {"paganihuayra", 1, 119.8},  // 4.6667 + 43 + 26.625 + 5.5 + 40 = 119.7917
+    {"paganihuayra", 2, 123.6},  // 4.9167 + 45.5 + 27.375 + 5.775 + 40 = 123.5667
+    {"paganihuayra", 3, 127.4},  // 5.1667 + 48 + 28.125 + 6.05 + 40 = 127.3417
+    {"paganihuayra", 4, 131.2},  // 5.4167 + 50.5 + 28.875 + 6.325 + 40 = 131.1167
+    {"paganihuayra", 5, 134.6},  // 5.6667 + 53 + 29.25 + 6.6 + 40 = 134.5167
+};
+
+TEST(CarData, RatingsAtEveryUpgradeLevel) {
+  headless::Session s;
+  const PropertyCar& cars = s.game.property_car;
+  for (const RatingCase& c : kRatings) {
+    const std::optional<int> index = cars.GetCarIndexByName(c.car);
+    ASSERT_TRUE(index) << c.car;
+    EXPECT_DOUBLE_EQ(cars.GetCarRate(*index, AtLevel(c.level)), c.rating) << c.car << " at level " << c.level;
+  }
+  // Each stat is read at its own level: nos 2, speed 3, acceleration 4, handling 5
+  // give 2.6667 + 13.75 + 19.875 + 2.9 + 40 = 79.1917.
+  CarRecord mixed;
+  mixed.nos = 2;
+  mixed.speed = 3;
+  mixed.accl = 4;
+  mixed.ctrl = 5;
+  EXPECT_DOUBLE_EQ(cars.GetCarRate(1, mixed), 79.2);
 }
 
 TEST(CarData, LaterCarsRateHigherAtEveryLevel) {
-  const std::span<const CarRow> rows = ExlCarData();
+  headless::Session s;
+  const PropertyCar& cars = s.game.property_car;
   for (int level = 1; level <= 5; ++level) {
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-      EXPECT_GT(RateAtLevel(rows[i], level), RateAtLevel(rows[i - 1], level))
-          << rows[i].name << " after " << rows[i - 1].name << " at level " << level;
+    for (int i = 2; i <= cars.GetCarCount(); ++i) {
+      EXPECT_GT(cars.GetCarRate(i, AtLevel(level)), cars.GetCarRate(i - 1, AtLevel(level)))
+          << cars.Row(i)->name << " after " << cars.Row(i - 1)->name << " at level " << level;
     }
   }
 }

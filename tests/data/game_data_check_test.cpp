@@ -103,12 +103,13 @@ TEST(GameDataCheck, ARowWithSeveralFaultsGivesOneLineNamingEach) {
   CarRow& row = tables.Car("ferrari");
   row.level = 5;
   row.model = "";
-  row.max_life = -1;
+  row.max_life = -1000000;
   int bad_rows = 0;
   const std::vector<std::string> lines = tables.Check(&bad_rows);
   EXPECT_EQ(bad_rows, 1);
   ASSERT_EQ(lines.size(), 1u);
-  for (const std::string_view fault : {"class 5", "empty model", "max_life"}) {
+  // The number as the game prints numbers, not in a stream's six digits.
+  for (const std::string_view fault : {"class 5", "empty model", "max_life -1000000 not above 0"}) {
     EXPECT_NE(lines[0].find(fault), std::string::npos) << lines[0];
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "scripts/exl_help_data.h"
@@ -8,25 +9,22 @@
 namespace racecore {
 namespace {
 
-TEST(HelpData, TenTopicsInOrder) {
-  const std::array<HelpTopic, 10> expected{{
-      {"help_ctrl_title", "help_ctrl_content"},
-      {"help_accl_title", "help_accl_content"},
-      {"help_touch_title", "help_touch_content"},
-      {"help_camera_title", "help_camera_content"},
-      {"help_reset_title", "help_reset_content"},
-      {"help_nos_title", "help_nos_content"},
-      {"help_nos_add_title", "help_nos_add_content"},
-      {"help_brake_title", "help_brake_content"},
-      {"help_drift_title", "help_drift_content"},
-      {"help_car_health_title", "help_car_health_content"},
-  }};
-  const std::span<const HelpTopic> topics = ExlHelpData();
-  ASSERT_EQ(topics.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(topics[i].title, expected[i].title) << "topic " << i + 1;
-    EXPECT_EQ(topics[i].info, expected[i].info) << "topic " << i + 1;
+// What can go wrong in the help table: a key left empty, a title shown over
+// another topic's text, or one key used twice.
+TEST(HelpData, EveryTopicPairsItsTitleWithItsOwnText) {
+  constexpr std::string_view kTitle = "_title";
+  constexpr std::string_view kContent = "_content";
+  std::set<std::string_view> keys;
+  for (const HelpTopic& topic : ExlHelpData()) {
+    ASSERT_TRUE(topic.title.ends_with(kTitle)) << topic.title;
+    ASSERT_TRUE(topic.info.ends_with(kContent)) << topic.info;
+    const std::string_view stem = topic.title.substr(0, topic.title.size() - kTitle.size());
+    EXPECT_TRUE(stem.starts_with("help_") && stem.size() > 5) << topic.title;
+    EXPECT_EQ(std::string(topic.info), std::string(stem) + std::string(kContent)) << topic.title;
+    EXPECT_TRUE(keys.insert(topic.title).second) << topic.title << " used twice";
+    EXPECT_TRUE(keys.insert(topic.info).second) << topic.info << " used twice";
   }
+  EXPECT_FALSE(keys.empty());
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The VIP rules: the extra share of rewards and the VIP prices, floored as the
-// double products fall, and the sale factor applied after the VIP factor.
+// double products fall, and the sale factor applied after the VIP factor (the
+// sale factor's own cases are in the table of the profile's sale factors).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "economy/economy_support.h"
@@ -79,32 +79,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, VipRuleTable,
                              VipCase{4, "GetAchivReward", &VipRules::GetAchivReward, 100, 100},
                              VipCase{5, "GetAchivReward", &VipRules::GetAchivReward, 100, 200}),
                          CaseName);
-
-struct SaleCase {
-  std::string name;
-  double price;
-  double factor;
-  double expected;
-};
-
-void PrintTo(const SaleCase& c, std::ostream* os) { *os << c.name; }
-
-class VipSaleFactor : public ::testing::TestWithParam<SaleCase> {};
-
-TEST_P(VipSaleFactor, AppliesOnlyFromZeroUpToBelowOneAndFloors) {
-  const SaleCase& c = GetParam();
-  EXPECT_EQ(ApplySaleFactor(c.price, c.factor), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Factors, VipSaleFactor,
-    ::testing::Values(SaleCase{"Half", 100, 0.5, 50}, SaleCase{"HalfFloored", 99, 0.5, 49},
-                      SaleCase{"ZeroMakesItFree", 100, 0, 0}, SaleCase{"JustBelowOne", 100, 0.999, 99},
-                      SaleCase{"OneLeavesThePrice", 100, 1, 100}, SaleCase{"AboveOneLeavesThePrice", 100, 1.5, 100},
-                      SaleCase{"NegativeLeavesThePrice", 100, -0.1, 100},
-                      SaleCase{"UnsetRemoteValueLeavesThePrice", 100, -1, 100},
-                      SaleCase{"NotANumberLeavesThePrice", 100, std::numeric_limits<double>::quiet_NaN(), 100}),
-    [](const ::testing::TestParamInfo<SaleCase>& info) { return info.param.name; });
 
 TEST(VipSaleFactor, ComesAfterTheVipFactorEachStepFloored) {
   auto s = Started();

@@ -95,7 +95,9 @@ TEST(RecordEventStore, RecordsAndBoardsComeBackAfterARestart) {
   EXPECT_EQ(second.game.record_event.historyPlay, 4);
   EXPECT_EQ(second.game.record_event.event_list, records);
   const EventsManager& events = second.game.events_manager;
-  EXPECT_EQ(events.RankList.size(), 4u) << "london, hawaii, chicago, cairo; not the empty one";
+  EXPECT_EQ(events.RankList.size(), 5u) << "london, tokyo, hawaii, chicago, cairo";
+  ASSERT_TRUE(events.RankList.contains("ev_tokyo_car"));
+  EXPECT_TRUE(events.RankList.at("ev_tokyo_car").empty()) << "the empty board comes back empty";
   for (const auto& [id, rows] : events.RankList) {
     ASSERT_TRUE(boards.contains(id)) << id;
     ASSERT_EQ(rows.size(), boards.at(id).size()) << id;
@@ -111,6 +113,10 @@ TEST(RecordEventStore, RecordsAndBoardsComeBackAfterARestart) {
   EXPECT_EQ(events.GetEventCount(), 0);
   const std::vector<std::string> lines = second.LogLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "record_event Load count 6"), lines.end());
+
+  // Saved again, the section is what the first run wrote, the empty board included.
+  second.game.Save();
+  EXPECT_EQ(headless::testing::Describe(second.Stored().at("record_event")), headless::testing::Describe(stored));
 
   // The events arrive again: records are kept, and loaded boards are asked for again.
   const std::size_t mark = second.journal.Calls().size();
@@ -205,13 +211,11 @@ void DefaultRecord(Session& s) {
 
 void BoardOf(Session& s, std::size_t rows) {
   const auto& boards = s.game.events_manager.RankList;
-  if (rows == 0) {
-    EXPECT_TRUE(boards.empty());
-    return;
-  }
   ASSERT_TRUE(boards.contains("a"));
   EXPECT_EQ(boards.at("a").size(), rows);
 }
+
+void NoBoard(Session& s) { EXPECT_TRUE(s.game.events_manager.RankList.empty()); }
 
 std::pair<std::string, Value> RowKey(int j, const char* field, Value v) {
   return {"e1rank" + std::to_string(j) + field, std::move(v)};
@@ -267,12 +271,14 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         DamageCase{"rankcount_as_text",
                    WithRows({{"count", 1.0}, {"e1name", std::string("a")}, {"e1rankcount", std::string("2")}}, {1, 2}),
-                   1, 0, [](Session& s) { BoardOf(s, 0); }},
+                   1, 0, NoBoard},
         DamageCase{"rankcount_huge",
                    WithRows({{"count", 1.0}, {"e1name", std::string("a")}, {"e1rankcount", 1e9}}, {1, 2}), 1, 0,
                    [](Session& s) { BoardOf(s, 2); }},
         DamageCase{"rankcount_negative",
-                   WithRows({{"count", 1.0}, {"e1name", std::string("a")}, {"e1rankcount", -3.0}}, {1}), 1, 0,
+                   WithRows({{"count", 1.0}, {"e1name", std::string("a")}, {"e1rankcount", -3.0}}, {1}), 1, 0, NoBoard},
+        DamageCase{"rankcount_zero_with_rows",
+                   WithRows({{"count", 1.0}, {"e1name", std::string("a")}, {"e1rankcount", 0.0}}, {1}), 1, 0,
                    [](Session& s) { BoardOf(s, 0); }}),
     [](const auto& info) { return std::string(info.param.label); });
 

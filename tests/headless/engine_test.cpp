@@ -6,22 +6,26 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "headless/journal.h"
 #include "headless/pages.h"
 #include "headless/platform.h"
+#include "scripts/test_support.h"
+#include "headless/world.h"
 
 namespace racecore::headless {
 namespace {
 
 // An engine with only what it needs around it.
 struct EngineRig {
-  explicit EngineRig(std::uint64_t seed) : engine(journal, pages, seed, clock) {}
+  explicit EngineRig(std::uint64_t seed) : engine(journal, pages, world, seed, clock) {}
 
   double clock = 0;
   Journal journal{clock};
   HeadlessPageManager pages{journal, "", "en"};
+  HeadlessWorld world{journal, 1};
   HeadlessEngine engine;
 };
 
@@ -31,10 +35,38 @@ std::vector<double> Draws(HeadlessEngine& engine, int count) {
   return draws;
 }
 
-TEST(HeadlessEngine, SameSeedGivesSameDraws) {
-  EngineRig first(42);
-  EngineRig second(42);
-  EXPECT_EQ(Draws(first.engine, 500), Draws(second.engine, 500));
+// The draws of a known seed, so that a change of generator, of its seeding or
+// of the bits a draw keeps shows.
+TEST(HeadlessEngine, AKnownSeedGivesKnownDraws) {
+  EngineRig rig(42);
+  EXPECT_EQ(Draws(rig.engine, 5), (std::vector<double>{
+                                      0x1.82a3befaddcbcp-1,  // 0.75515553295453897
+                                      0x1.472f1f73724ap-1,   // 0.63903139385469743
+                                      0x1.81192cfe1cbcfp-1,  // 0.75214520074802660
+                                      0x1.171621fc50d68p-3,  // 0.13627268363243705
+                                      0x1.ce79451c9a6c3p-1,  // 0.90326896642837828
+                                  }));
+  // The 64-bit Mersenne Twister on its default seed 5489 gives
+  // 9981545732273789042 as its 10000th number; a draw keeps its top 53 bits.
+  EngineRig standard(5489);
+  for (int i = 1; i < 10000; ++i) standard.engine.RandomUnit();
+  EXPECT_EQ(standard.engine.RandomUnit(), static_cast<double>(9981545732273789042ull >> 11) * 0x1.0p-53);
+}
+
+// The start of the program's trace on a known seed: the start request, the
+// splash page for three seconds, then the title page.
+TEST(HeadlessEngine, TheProgramsTraceStartsAsKnown) {
+  scripts_test::ScratchDir dir;
+  ASSERT_EQ(dir.RunProgram("--seed 1 --seconds 5"), 0);
+  const std::vector<std::string> expected{
+      "0.000 request 12 SE_GAME_START",
+      "0.000 open window lxlogo",
+      "3.000 close lxlogo",
+      "3.000 open window startgame",
+  };
+  std::vector<std::string> start = dir.ProgramOutput();
+  if (start.size() > expected.size()) start.resize(expected.size());
+  EXPECT_EQ(start, expected);
 }
 
 TEST(HeadlessEngine, DifferentSeedsGiveDifferentDraws) {

@@ -181,5 +181,31 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(HeadlessPagesMessageOrder, TopmostMeansLastOpenedWhateverTheKindOfPage) {
+  // A window opened over a dialog is above it, and a re-opened page is
+  // raised to the top: both orders of asking follow the stack.
+  PageRig rig;
+  rig.Layout(kBackdrop);
+  rig.Layout(kMenu);
+  rig.Layout(kOverlay);
+  for (const char* holder : {"backdrop", "menu", "overlay"}) {
+    rig.Record(holder, Answers{{"btn", 0}, {"Desktop", 0}});
+  }
+  for (const char* holder : {"panel", "row", "btn", "aside"}) rig.Record(holder);
+  rig.Bind();
+  rig.Window("backdrop");
+  rig.Dialog("menu");
+  rig.Window("overlay");
+  rig.Window("backdrop");
+  ASSERT_EQ(rig.OpenNames(), (Log{"menu", "overlay", "backdrop"}));
+  rig.Take();
+
+  rig.pages.PostRootMessage("OnModifyName", 0, 0);
+  EXPECT_EQ(rig.Take(), (Log{"backdrop takes Desktop", "overlay takes Desktop", "menu takes Desktop"}));
+
+  rig.Control("menu", "btn").PostMessage("BN_CLICK", 0, 0);
+  EXPECT_EQ(rig.Take(), (Log{"menu takes btn", "backdrop takes btn", "overlay takes btn"}));
+}
+
 }  // namespace
 }  // namespace racecore::headless

@@ -1,9 +1,10 @@
-// Windows and dialogs: one window with dialogs stacked above it, activation
-// inside the open call, deactivation on close.
+// Windows and dialogs: open pages stack in the order they were opened and
+// opening closes no other page; activation inside the open call,
+// deactivation on close.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,54 +108,81 @@ TEST(HeadlessPagesStack, ControlsAttachedDuringActivationAreActivatedOnceInTheSa
   EXPECT_EQ(rig.Take(), activation);
 }
 
-TEST(HeadlessPagesStack, NewWindowClosesTheOldWindowAndEveryDialogBeforeItActivates) {
+// One open call: a page name, opened as a window or as a dialog.
+struct OpenStep {
+  const char* page;
+  bool window;
+};
+
+struct StackCase {
+  const char* label;
+  std::vector<OpenStep> opens;
+  // Open pages after the last step, bottom to top.
+  Log open;
+  friend void PrintTo(const StackCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class HeadlessPagesStacking : public ::testing::TestWithParam<StackCase> {};
+
+TEST_P(HeadlessPagesStacking, OpeningStacksInOpeningOrderClosesNothingAndActivatesOnlyTheOpenedPage) {
+  const StackCase& c = GetParam();
+  StackRig rig;
+  for (const OpenStep& step : c.opens) {
+    SCOPED_TRACE(step.page);
+    const Log before = rig.OpenNames();
+    step.window ? rig.Window(step.page) : rig.Dialog(step.page);
+    // The opened page's activation and nothing else: no page was closed.
+    const Log log = rig.Take();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), std::string(step.page) + " EventActive");
+    for (const std::string& entry : log) EXPECT_EQ(entry.find("EventDeactive"), std::string::npos) << entry;
+    EXPECT_EQ(rig.OpenNames().back(), step.page) << "opened on top";
+    Log others = rig.OpenNames();
+    others.pop_back();
+    Log kept = before;
+    std::erase(kept, std::string(step.page));
+    EXPECT_EQ(others, kept) << "the other open pages keep their order";
+  }
+  EXPECT_EQ(rig.OpenNames(), c.open);
+  for (const std::string& page : c.open) EXPECT_TRUE(rig.Page(page).IsOpen()) << page;
+  EXPECT_TRUE(rig.journal.NamesOf("close").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opens, HeadlessPagesStacking,
+    ::testing::Values(StackCase{"window_over_a_window", {{"win_a", true}, {"win_b", true}}, {"win_a", "win_b"}},
+                      StackCase{"window_over_dialogs",
+                                {{"win_a", true}, {"dlg_c", false}, {"dlg_d", false}, {"win_b", true}},
+                                {"win_a", "dlg_c", "dlg_d", "win_b"}},
+                      StackCase{"dialogs_over_a_window",
+                                {{"win_a", true}, {"dlg_c", false}, {"dlg_d", false}},
+                                {"win_a", "dlg_c", "dlg_d"}},
+                      StackCase{"dialog_first_then_a_window", {{"dlg_c", false}, {"win_a", true}}, {"dlg_c", "win_a"}},
+                      StackCase{"reopened_window_raised_over_its_dialog",
+                                {{"win_a", true}, {"dlg_c", false}, {"win_a", true}},
+                                {"dlg_c", "win_a"}},
+                      StackCase{"reopened_dialog_raised",
+                                {{"win_a", true}, {"dlg_c", false}, {"dlg_d", false}, {"dlg_c", false}},
+                                {"win_a", "dlg_d", "dlg_c"}},
+                      StackCase{"reopened_top_page_stays_on_top",
+                                {{"win_a", true}, {"win_b", true}, {"win_b", true}},
+                                {"win_a", "win_b"}},
+                      StackCase{"dialog_reopened_as_a_window",
+                                {{"dlg_c", false}, {"win_b", true}, {"dlg_c", true}},
+                                {"win_b", "dlg_c"}}),
+    [](const ::testing::TestParamInfo<StackCase>& info) { return std::string(info.param.label); });
+
+TEST(HeadlessPagesStack, ReopeningAnOpenPageRunsItsWholeActivationAgainAndNothingElse) {
   StackRig rig;
   rig.Window("win_a");
   rig.Dialog("dlg_c");
-  rig.Dialog("dlg_d");
-  EXPECT_EQ(rig.OpenNames(), (Log{"win_a", "dlg_c", "dlg_d"}));
-  rig.Take();
-
   rig.Window("win_b");
-  EXPECT_EQ(rig.OpenNames(), Log{"win_b"});
-  for (const char* closed : {"win_a", "dlg_c", "dlg_d"}) {
-    EXPECT_FALSE(rig.Page(closed).IsOpen()) << closed;
-  }
-  const Log log = rig.Take();
-  const auto newActivation = std::find(log.begin(), log.end(), "win_b EventActive");
-  ASSERT_NE(newActivation, log.end());
-  const Log beforeNew(log.begin(), newActivation);
-  for (const char* holder :
-       {"win_a", "a_top", "a_top_1", "a_top_2", "a_top_2_x", "a_side", "dlg_c", "c_ctl", "dlg_d", "d_ctl"}) {
-    EXPECT_EQ(std::count(beforeNew.begin(), beforeNew.end(), std::string(holder) + " EventDeactive"), 1) << holder;
-  }
-  EXPECT_EQ(Log(newActivation, log.end()), (Log{"win_b EventActive", "b_ctl EventActive"}));
-  EXPECT_EQ(beforeNew.size(), 10u);
-}
-
-TEST(HeadlessPagesStack, DialogsStackAboveTheWindowAndReopeningOneRaisesItAndActivatesItAgain) {
-  StackRig rig;
-  rig.Window("win_a");
-  rig.Dialog("dlg_c");
-  rig.Dialog("dlg_d");
-  rig.Take();
-
-  rig.Dialog("dlg_c");
-  EXPECT_EQ(rig.OpenNames(), (Log{"win_a", "dlg_d", "dlg_c"}));
-  EXPECT_EQ(rig.Take(), (Log{"dlg_c EventActive", "c_ctl EventActive"}));
-}
-
-TEST(HeadlessPagesStack, ReopeningTheWindowKeepsItOpenAndClosesTheDialogsAboveIt) {
-  StackRig rig;
-  rig.Window("win_a");
-  rig.Dialog("dlg_c");
   rig.Take();
 
   rig.Window("win_a");
-  EXPECT_EQ(rig.OpenNames(), Log{"win_a"});
-  Log expected{"dlg_c EventDeactive", "c_ctl EventDeactive"};
-  expected.insert(expected.end(), kActivateA.begin(), kActivateA.end());
-  EXPECT_EQ(rig.Take(), expected);
+  EXPECT_EQ(rig.Take(), kActivateA);
+  EXPECT_EQ(rig.OpenNames(), (Log{"dlg_c", "win_b", "win_a"}));
+  EXPECT_EQ(rig.journal.NamesOf("open window"), (Log{"win_a", "win_b", "win_a"}));
 }
 
 TEST(HeadlessPagesStack, CloseDeactivatesThePageThenItsControlsAndClosingAClosedPageChangesNothing) {

@@ -1,5 +1,6 @@
 // The SQLite save store: what goes in comes out with its type, a save is one
-// transaction, and a file that is not a store is kept aside, never lost.
+// transaction, a store has one owner at a time, and a file that is not a
+// store is kept aside, never lost.
 
 #include "headless/save_store.h"
 
@@ -14,12 +15,14 @@
 
 #include "headless/journal.h"
 #include "headless/section_text.h"
+#include "headless/store_files.h"
 #include "headless/temp_folder.h"
 
 namespace racecore::headless {
 namespace {
 
 using testing::Describe;
+using testing::RawConnection;
 using testing::ReadBytes;
 using testing::Section;
 using testing::TempFolder;
@@ -45,20 +48,6 @@ StoredSections Sample() {
       {"a section with spaces", Section({{"k", 1.0}})},
   };
 }
-
-// A second connection to a store file, as another process would hold it.
-class RawConnection {
- public:
-  explicit RawConnection(const std::string& path) { sqlite3_open(path.c_str(), &m_db); }
-  ~RawConnection() { sqlite3_close(m_db); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-
-  bool Exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
- private:
-  sqlite3* m_db = nullptr;
-};
 
 struct StoreRig {
   double clock = 0;
@@ -114,9 +103,11 @@ TEST(HeadlessSaveStore, WriteFailingHalfwayLeavesThePreviousSaveWhole) {
   TempFolder folder;
   const std::string path = folder.File("save.db");
   StoreRig rig;
-  SaveStore store(path, rig.journal);
   const StoredSections before{{"alpha", Section({{"v", 1.0}, {"only_before", true}})}, {"beta", Section({{"v", 1.0}})}};
-  ASSERT_TRUE(store.Write(before));
+  {
+    SaveStore store(path, rig.journal);
+    ASSERT_TRUE(store.Write(before));
+  }
   {
     // Refuse rows of "beta": the save has already replaced "alpha" by then.
     RawConnection other(path);
@@ -124,38 +115,59 @@ TEST(HeadlessSaveStore, WriteFailingHalfwayLeavesThePreviousSaveWhole) {
         other.Exec("CREATE TRIGGER refuse_beta BEFORE INSERT ON save WHEN NEW.section = 'beta' "
                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   }
-  rig.journal.Clear();
+  {
+    SaveStore store(path, rig.journal);
+    ASSERT_TRUE(store.MovedAside().empty());
+    EXPECT_FALSE(store.Write({{"alpha", Section({{"v", 2.0}})}, {"beta", Section({{"v", 2.0}})}}));
+    EXPECT_EQ(Describe(store.ReadAll()), Describe(before));
+    EXPECT_EQ(rig.journal.NamesOf("log").size(), 1u);
 
-  EXPECT_FALSE(store.Write({{"alpha", Section({{"v", 2.0}})}, {"beta", Section({{"v", 2.0}})}}));
-  EXPECT_EQ(Describe(store.ReadAll()), Describe(before));
-  EXPECT_FALSE(rig.journal.NamesOf("log").empty());
-
-  // Nothing is left half open: a save the trigger allows goes through.
-  ASSERT_TRUE(store.Write({{"alpha", Section({{"v", 3.0}})}}));
+    // Nothing is left half open: a save the trigger allows goes through.
+    ASSERT_TRUE(store.Write({{"alpha", Section({{"v", 3.0}})}}));
+  }
   SaveStore reader(path, rig.journal);
   EXPECT_EQ(Describe(reader.ReadAll()), Describe({{"alpha", Section({{"v", 3.0}})}, {"beta", Section({{"v", 1.0}})}}));
 }
 
-TEST(HeadlessSaveStore, WriteBlockedByAnotherWriterFailsAndKeepsThePreviousSave) {
+// One owner per store file: while one store has it, no other connection
+// reads or writes it, and a second store keeps its saves in memory.
+TEST(HeadlessSaveStore, StoreHasOneOwnerAndASecondOneKeepsItsSavesInMemory) {
   TempFolder folder;
-  const std::string path = folder.File("save.db");
+  const std::string path = folder.File("new.db");
+  ASSERT_FALSE(std::filesystem::exists(path));
   StoreRig rig;
-  SaveStore store(path, rig.journal);
-  const StoredSections before{{"config", Section({{"v", 1.0}})}};
-  ASSERT_TRUE(store.Write(before));
+  auto first = std::make_unique<SaveStore>(path, rig.journal);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_TRUE(first->ReadAll().empty());
+  const StoredSections saved{{"config", Section({{"v", 1.0}})}};
+  ASSERT_TRUE(first->Write(saved));
   {
     RawConnection other(path);
-    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
-    rig.journal.Clear();
-    EXPECT_FALSE(store.Write({{"config", Section({{"v", 2.0}})}, {"wallet", Section({{"gold", 5.0}})}}));
-    EXPECT_FALSE(rig.journal.NamesOf("log").empty());
-    ASSERT_TRUE(other.Exec("ROLLBACK"));
+    EXPECT_FALSE(other.Exec("SELECT count(*) FROM save"));
+    EXPECT_FALSE(other.Exec("DELETE FROM save"));
   }
-  EXPECT_EQ(Describe(store.ReadAll()), Describe(before));
+  {
+    StoreRig secondRig;
+    SaveStore second(path, secondRig.journal);
+    const std::vector<std::string> logs = secondRig.journal.NamesOf("log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find(path + " is held by another owner"), std::string::npos) << logs[0];
+    EXPECT_EQ(second.Unavailable(), "is held by another owner");
+    EXPECT_EQ(second.Path(), ":memory:");
+    EXPECT_TRUE(second.ReadAll().empty()) << "nothing of the owner's saves";
+    ASSERT_TRUE(second.Write({{"wallet", Section({{"gold", 7.5}})}}));
+    EXPECT_EQ(Describe(second.ReadAll()), Describe({{"wallet", Section({{"gold", 7.5}})}}));
+  }
+  EXPECT_EQ(Describe(first->ReadAll()), Describe(saved));
+  EXPECT_TRUE(first->Unavailable().empty());
 
-  // Once the other writer is gone the store saves again.
-  ASSERT_TRUE(store.Write({{"config", Section({{"v", 3.0}})}}));
-  EXPECT_EQ(Describe(store.ReadAll()), Describe({{"config", Section({{"v", 3.0}})}}));
+  // The owner gone, the next store owns the file and reads what it saved.
+  first.reset();
+  SaveStore next(path, rig.journal);
+  EXPECT_TRUE(next.Unavailable().empty());
+  EXPECT_EQ(next.Path(), path);
+  EXPECT_EQ(Describe(next.ReadAll()), Describe(saved));
+  EXPECT_TRUE(rig.journal.NamesOf("log").empty());
 }
 
 TEST(HeadlessSaveStore, InMemoryStoresAreEachTheirOwn) {
@@ -166,25 +178,6 @@ TEST(HeadlessSaveStore, InMemoryStoresAreEachTheirOwn) {
   EXPECT_TRUE(second.ReadAll().empty());
   ASSERT_TRUE(second.Write({{"wallet", Section({{"gold", 2.0}})}}));
   EXPECT_EQ(Describe(first.ReadAll()), Describe({{"config", Section({{"v", 1.0}})}}));
-}
-
-TEST(HeadlessSaveStore, MissingFileIsCreatedAndASecondStoreOnItReadsWhatTheFirstWrote) {
-  TempFolder folder;
-  const std::string path = folder.File("new.db");
-  ASSERT_FALSE(std::filesystem::exists(path));
-  StoreRig rig;
-  SaveStore first(path, rig.journal);
-  EXPECT_TRUE(std::filesystem::exists(path));
-  EXPECT_TRUE(first.ReadAll().empty());
-  ASSERT_TRUE(first.Write({{"config", Section({{"v", 1.0}})}}));
-
-  // Open side by side: each sees the other's saves.
-  SaveStore second(path, rig.journal);
-  EXPECT_EQ(Describe(second.ReadAll()), Describe({{"config", Section({{"v", 1.0}})}}));
-  ASSERT_TRUE(second.Write({{"wallet", Section({{"gold", 7.5}})}}));
-  EXPECT_EQ(Describe(first.ReadAll()),
-            Describe({{"config", Section({{"v", 1.0}})}, {"wallet", Section({{"gold", 7.5}})}}));
-  EXPECT_TRUE(rig.journal.NamesOf("log").empty());
 }
 
 // The bytes of an SQLite database that holds a "save" table of another shape.
@@ -262,11 +255,14 @@ TEST(HeadlessSaveStore, EmptyFileIsAFreshStoreAndStaysInPlace) {
   const std::string path = folder.File("save.db");
   WriteBytes(path, "");
   StoreRig rig;
-  SaveStore store(path, rig.journal);
-  EXPECT_TRUE(store.MovedAside().empty());
-  EXPECT_TRUE(rig.journal.NamesOf("log").empty());
-  EXPECT_TRUE(store.ReadAll().empty());
-  EXPECT_TRUE(store.Write({{"config", Section({{"v", 1.0}})}}));
+  {
+    SaveStore store(path, rig.journal);
+    EXPECT_TRUE(store.MovedAside().empty());
+    EXPECT_TRUE(rig.journal.NamesOf("log").empty());
+    EXPECT_TRUE(store.ReadAll().empty());
+    EXPECT_TRUE(store.Write({{"config", Section({{"v", 1.0}})}}));
+  }
+  // Closed, the store is its one file again: the log went into it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()),
             1);
 }

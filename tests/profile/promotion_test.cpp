@@ -8,11 +8,15 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "profile/profile_support.h"
+#include "scripts/util.h"
+#include "ui/script/vip_info.h"
 
 namespace racecore::profile_test {
 namespace {
@@ -224,17 +228,47 @@ TEST(TestDriveOffers, RunOneAtATimeAndEndWithTheirCar) {
   EXPECT_EQ(promotion.GetActiveDriver(), 0);
 }
 
-TEST(OfferTables, EveryCarOfEveryOfferIsInTheCatalogue) {
+TEST(OfferTables, EveryCarOfEveryOfferIsInTheCatalogueOnce) {
   Session s;
-  EXPECT_EQ(PromotionData().size(), 5u);
-  EXPECT_EQ(TestdriveData().size(), 2u);
   for (const GiftPack& pack : PromotionData()) {
-    for (const std::string_view car : pack.car) EXPECT_TRUE(s.game.property_car.IsCarExist(car)) << car;
+    std::set<std::string_view> cars;
+    for (const std::string_view car : pack.car) {
+      EXPECT_TRUE(s.game.property_car.IsCarExist(car)) << car;
+      EXPECT_TRUE(cars.insert(car).second) << car << " twice in the pack of " << pack.window;
+    }
   }
-  for (const TestDrive& offer : TestdriveData()) EXPECT_TRUE(s.game.property_car.IsCarExist(offer.car)) << offer.car;
-  ASSERT_EQ(GuideTipKeys().size(), static_cast<std::size_t>(GUIDE_3_LOSE));
-  EXPECT_EQ(GuideTipKeys()[GUIDE_TASK - 1], "guide_task");
-  EXPECT_EQ(GuideTipKeys()[REWARD_M6 - 1], "reward_m6");
+  std::set<std::string_view> driven;
+  for (const TestDrive& offer : TestdriveData()) {
+    EXPECT_TRUE(s.game.property_car.IsCarExist(offer.car)) << offer.car;
+    EXPECT_TRUE(driven.insert(offer.car).second) << offer.car << " offered twice for a test drive";
+  }
+}
+
+// Each guide-tip number shows the key named like it.
+TEST(OfferTables, EveryGuideTipNumberShowsItsOwnKey) {
+  const std::pair<int, std::string_view> numbers[] = {
+      {GUIDE_TASK, "guide_task"},
+      {GUIDE_VIP, "guide_vip"},
+      {GUIDE_PACK, "guide_pack"},
+      {GUIDE_UPGRADE, "guide_upgrade"},
+      {GUIDE_PAINT, "guide_paint"},
+      {GUIDE_RANK, "guide_rank"},
+      {GUIDE_PAINT_FREE, "guide_paint_free"},
+      {GUIDE_MAINTAIN, "guide_maintain"},
+      {GUIDE_MAINTAIN_1, "guide_maintain_1"},
+      {GUIDE_MAINTAIN_2, "guide_maintain_2"},
+      {GUIDE_UPGRADE_2, "guide_upgrade_2"},
+      {REWARD_M6, "reward_m6"},
+      {GUIDE_3_WIN, "guide_3_win"},
+      {GUIDE_3_LOSE, "guide_3_lose"},
+  };
+  std::set<std::string_view> keys;
+  for (const auto& [number, key] : numbers) {
+    const std::string_view* shown = At1(GuideTipKeys(), number);
+    ASSERT_NE(shown, nullptr) << key;
+    EXPECT_EQ(*shown, key) << "guide tip " << number;
+    EXPECT_TRUE(keys.insert(*shown).second) << *shown << " shown by two numbers";
+  }
 }
 
 TEST(OfferValidity, UnknownOffersAreNotValid) {
@@ -248,6 +282,9 @@ TEST(OfferValidity, UnknownOffersAreNotValid) {
 
 // --- Sale factors ---
 
+// One table for the rule and every price that goes through it: the remote
+// factor of a car applies from 0 up to below 1, floored; anything else, or no
+// factor at all, leaves the price.
 struct SaleCase {
   const char* label;
   std::optional<double> factor;  // nothing: unset
@@ -264,8 +301,10 @@ struct PriceOperation {
   double (Promotion::*op)(std::string_view, double) const;
 };
 
-TEST_P(SaleFactor, AppliesBelowOneOnlyAndFloors) {
+TEST_P(SaleFactor, AppliesFromZeroUpToBelowOneAndFloors) {
   const SaleCase& c = GetParam();
+  // The host answers -1 for a value it doesn't hold.
+  EXPECT_EQ(ApplySaleFactor(c.price, c.factor.value_or(-1)), c.result) << "the rule itself";
   const std::array<PriceOperation, 4> operations{{{"sales", &Promotion::GetCrystal},
                                                   {"sales", &Promotion::GetGold},
                                                   {"painting", &Promotion::GetColorPrice},
@@ -281,12 +320,16 @@ TEST_P(SaleFactor, AppliesBelowOneOnlyAndFloors) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, SaleFactor,
-                         ::testing::Values(SaleCase{"three_quarters", 0.75, 333, 249}, SaleCase{"zero", 0.0, 333, 0},
-                                           SaleCase{"one", 1.0, 333, 333}, SaleCase{"above_one", 1.5, 333, 333},
-                                           SaleCase{"negative", -0.5, 333, 333},
-                                           SaleCase{"unset", std::nullopt, 333, 333}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Factors, SaleFactor,
+    ::testing::Values(SaleCase{"half", 0.5, 100, 50}, SaleCase{"half_floored", 0.5, 99, 49},
+                      SaleCase{"three_quarters", 0.75, 333, 249}, SaleCase{"zero_makes_it_free", 0.0, 333, 0},
+                      SaleCase{"just_below_one", 0.999, 100, 99}, SaleCase{"one_leaves_the_price", 1.0, 333, 333},
+                      SaleCase{"above_one", 1.5, 333, 333}, SaleCase{"negative", -0.5, 333, 333},
+                      SaleCase{"minus_one", -1.0, 333, 333}, SaleCase{"unset", std::nullopt, 333, 333},
+                      SaleCase{"not_a_number", std::numeric_limits<double>::quiet_NaN(), 100, 100},
+                      SaleCase{"infinite", std::numeric_limits<double>::infinity(), 100, 100}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace racecore::profile_test

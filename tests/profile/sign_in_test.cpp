@@ -82,14 +82,19 @@ TEST_P(SignInGifts, GrantsTheGiftAsListedWithoutVipBonus) {
 INSTANTIATE_TEST_SUITE_P(Claims, SignInGifts, ::testing::Range(1, 8),
                          [](const auto& info) { return "claim_" + std::to_string(info.param); });
 
-TEST(SignInTable, HoldsSevenGiftsWhoseCarIsInTheCatalogue) {
+// A car gift must name a catalogue car the player doesn't own from the start,
+// or the claim gives nothing.
+TEST(SignInTable, EveryCarGiftIsACatalogueCarNotOwnedAtTheStart) {
   Session s;
-  ASSERT_EQ(SignIn().size(), 7u);
+  s.Boot();
+  int carGifts = 0;
   for (const SignInGift& gift : SignIn()) {
-    if (gift.type == "car") {
-      EXPECT_TRUE(s.game.property_car.IsCarExist(gift.name)) << gift.name;
-    }
+    if (gift.type != "car") continue;
+    ++carGifts;
+    EXPECT_TRUE(s.game.property_car.IsCarExist(gift.name)) << gift.name;
+    EXPECT_FALSE(s.game.record_car.IsGetCar(gift.name)) << gift.name;
   }
+  EXPECT_GT(carGifts, 0);
 }
 
 TEST(SignInClaim, StampsTheClaimTime) {

@@ -91,6 +91,11 @@ TEST_P(ChannelTable, StartUpSetsTheChannelsFlags) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "InitChannel: " + c.name), 1);
 }
 
+// The names the program's --channel takes: exactly those the table has rows for.
+TEST_P(ChannelTable, IsAChannelOfTheTableOnlyWhenTheTableNamesIt) {
+  EXPECT_EQ(IsChannel(GetParam().name), GetParam().change != nullptr);
+}
+
 TEST_P(ChannelTable, InitChannelStartsAgainFromTheDefaults) {
   const ChannelCase& c = GetParam();
   // Start from a channel that differs in many flags, and flags that console

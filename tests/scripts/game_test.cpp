@@ -420,6 +420,13 @@ std::vector<std::string> CallsOnPage(const Session& s, std::size_t mark, const s
   return lines;
 }
 
+// The names of the open pages, bottom to top.
+std::vector<std::string> OpenNames(const Session& s) {
+  std::vector<std::string> names;
+  for (const headless::HeadlessPage* page : s.pages.OpenPages()) names.push_back(page->Name());
+  return names;
+}
+
 TEST_P(Fades, FadeInOpensOnceAndFadeOutLeavesThePageOpen) {
   const FadeCase& c = GetParam();
   Session s;
@@ -428,9 +435,14 @@ TEST_P(Fades, FadeInOpensOnceAndFadeOutLeavesThePageOpen) {
   const std::string end = "clip end " + c.page + "." + c.page + " ";
 
   std::size_t mark = s.journal.Calls().size();
+  std::vector<std::string> open = OpenNames(s);
+  ASSERT_FALSE(open.empty());
   (s.game.*c.fadeIn)();
   EXPECT_EQ(CallsOnPage(s, mark, c.page), (std::vector<std::string>{"open window " + c.page, clip + c.inClip}));
-  EXPECT_TRUE(s.IsOpen(c.page));
+  // The fade covers what was open and closes none of it.
+  open.push_back(c.page);
+  EXPECT_EQ(OpenNames(s), open);
+  EXPECT_TRUE(s.journal.NamesOf("close").empty());
 
   const double started = s.clock;
   s.RunSeconds(0.25);

@@ -1,0 +1,87 @@
+// A six-car race frame on the headless host: the world's timers, the vehicle
+// step and the entity updates, with the heap allocations a frame makes.
+
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "entity/level.h"
+#include "headless/platform.h"
+#include "scripts/player/car.h"
+
+namespace {
+
+using racecore::VehicleBody;
+using racecore::VehicleKind;
+using racecore::headless::Session;
+
+constexpr double kFrame = 1.0 / 60;
+
+// London loaded, five rivals and the player's car on the grid and driving.
+void StartRace(Session& session) {
+  session.bridge.LoadLevelScene("scene/levels/london/london.lv");
+  session.RunUntilLoaded();
+  for (int slot = 0; slot < 6; ++slot) {
+    VehicleBody* body = session.world.CreateVehicle(slot < 5 ? VehicleKind::RivalVehicle : VehicleKind::PlayerVehicle);
+    racecore::PlacedEntity* start = session.world.FindEntity(slot + 2);
+    body->Entity().SetPosition(start->Position());
+    body->FollowTrack("Railway_path");
+    body->SetTuning(34, 230 + slot);
+    body->SetTuning(27, 2300);
+    body->SetTuning(31, 1240);
+    body->SetAutoPilot(slot == 5);
+    session.world.RegisterRaceVehicle(*body);
+    body->StartDriving();
+  }
+  // Past the start: every buffer has grown to its size.
+  session.RunFrames(120, kFrame);
+}
+
+void Report(benchmark::State& state, std::size_t allocations) {
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_RaceWorldFrame(benchmark::State& state) {
+  Session session;
+  StartRace(session);
+  const std::size_t before = racecore::bench::AllocationCount();
+  for (auto _ : state) session.world.Frame(kFrame);
+  Report(state, racecore::bench::AllocationCount() - before);
+}
+BENCHMARK(BM_RaceWorldFrame);
+
+void BM_RaceFrame(benchmark::State& state) {
+  Session session;
+  StartRace(session);
+  const std::size_t before = racecore::bench::AllocationCount();
+  for (auto _ : state) session.Frame(kFrame);
+  Report(state, racecore::bench::AllocationCount() - before);
+}
+BENCHMARK(BM_RaceFrame);
+
+// The same race with the grid the game spawns: level 1 of the first class,
+// the level entity's Init through the car factory, every car started, so the
+// frame runs the level's and the cars' updates too.
+void StartSpawnedRace(Session& session) {
+  session.Boot();
+  racecore::LevelInfo& levelinfo = session.game.levelinfo;
+  levelinfo.SelectLevel(1, 1);
+  levelinfo.StartLevel();
+  session.RunUntilLoaded();
+  session.FireInput("ent_level", "Init");
+  for (racecore::Car* car : levelinfo.GetLevelManager()->m_carList) car->RaceBegin(true);
+  levelinfo.GetPlayer()->m_object->SetAutoPilot(true);
+  // Past the splash pages that Boot opened, and past the start.
+  session.RunFrames(600, kFrame);
+}
+
+void BM_RaceFrameSpawnedGrid(benchmark::State& state) {
+  Session session;
+  StartSpawnedRace(session);
+  const std::size_t before = racecore::bench::AllocationCount();
+  for (auto _ : state) session.Frame(kFrame);
+  Report(state, racecore::bench::AllocationCount() - before);
+}
+BENCHMARK(BM_RaceFrameSpawnedGrid);
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "headless/rooms.h"
+
+namespace racecore::headless {
+
+bool HeadlessRooms::ReadSeat(int seat, SeatRecord& record) const {
+  if (seat < 0 || seat >= static_cast<int>(m_seats.size())) return false;
+  record = m_seats[static_cast<std::size_t>(seat)];
+  return true;
+}
+
+}  // namespace racecore::headless

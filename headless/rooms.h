@@ -1,0 +1,29 @@
+#pragma once
+// The headless LAN room stand-in: the seats of the room's race, this device's
+// seat and whether it hosts the room, all settable by tests and the program.
+
+#include <vector>
+
+#include "host/room_service.h"
+
+namespace racecore::headless {
+
+class HeadlessRooms : public LanRoomService {
+ public:
+  int LocalSeat() const override { return m_localSeat; }
+  bool IsRoomHost() const override { return m_host; }
+  int CountRaceSeats() const override { return static_cast<int>(m_seats.size()); }
+  bool ReadSeat(int seat, SeatRecord& record) const override;
+
+  // --- Settings ---
+  void SetSeats(std::vector<SeatRecord> seats) { m_seats = std::move(seats); }
+  void SetLocalSeat(int seat) { m_localSeat = seat; }
+  void SetRoomHost(bool host) { m_host = host; }
+
+ private:
+  std::vector<SeatRecord> m_seats;
+  int m_localSeat = 0;
+  bool m_host = false;
+};
+
+}  // namespace racecore::headless

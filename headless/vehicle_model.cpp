@@ -1,0 +1,338 @@
+#include "headless/vehicle_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "headless/world.h"
+#include "scripts/carproperty.h"
+
+namespace racecore::headless {
+
+namespace {
+
+// Limits that keep every reading finite whatever the tuning says.
+constexpr double kMaxTopSpeed = 150;     // m/s, 540 km/h
+constexpr double kMaxAcceleration = 30;  // m/s²
+constexpr double kMaxBoost = 100;        // a boost of 100 doubles both limits
+// Without tuning a body drives like a middling car.
+constexpr double kDefaultWheelSpin = 200;  // rad/s: 60 m/s with the wheel radius
+constexpr double kDefaultPower = 2300;
+constexpr double kDefaultMass = 1240;
+// Acceleration in m/s² per unit of POWER / CHASSIS_MASS.
+constexpr double kPowerScale = 2.7;
+constexpr double kBrake = 12;        // m/s², full brake and the self-driver's braking
+constexpr double kCornerScrub = 40;  // m/s², speed lost above a stretch's cap
+constexpr double kCoast = 2;         // m/s², rolling without throttle
+constexpr double kLaneRate = 6;      // m/s across the road at full steer
+constexpr double kGravity = 9.81;
+// Self-driving rivals pick a new lane every 2 to 5 s within this share of
+// the road.
+constexpr double kWanderMin = 2;
+constexpr double kWanderSpan = 3;
+constexpr double kWanderShare = 0.6;
+
+// NaN to the lower end, everything else into [low, high].
+double Sanitize(double value, double low, double high) {
+  if (std::isnan(value)) return low;
+  return std::clamp(value, low, high);
+}
+
+double Clamp01(double value) { return Sanitize(value, 0, 1); }
+
+}  // namespace
+
+HeadlessVehicle::HeadlessVehicle(HeadlessEntity& entity, HeadlessWorld& world, VehicleModel& model, VehicleKind kind)
+    : m_entity(entity), m_world(world), m_model(model), m_kind(kind) {
+  Derive();
+}
+
+PlacedEntity& HeadlessVehicle::Entity() { return m_entity; }
+const PlacedEntity& HeadlessVehicle::Entity() const { return m_entity; }
+
+bool HeadlessVehicle::IsPlayerKind() const {
+  return m_kind == VehicleKind::PlayerVehicle || m_kind == VehicleKind::NetVehicle;
+}
+
+bool HeadlessVehicle::LoadBodyFile(std::string_view file) {
+  if (file.empty()) {
+    m_world.Log("vehicle " + std::to_string(m_entity.EntityId()) + ": no body file given");
+    return false;
+  }
+  m_looks.bodyFile = std::string(file);
+  return true;
+}
+
+EntityBehaviour* HeadlessVehicle::ReinitScript(std::string_view behaviour) {
+  return m_world.BindScript(m_entity, behaviour);
+}
+
+void HeadlessVehicle::FollowTrack(std::string_view path) {
+  const TrackPath* track = m_world.Path(path);
+  if (track == nullptr || !track->Closed()) {
+    m_world.Log("vehicle " + std::to_string(m_entity.EntityId()) + ": no closed path " + std::string(path) +
+                " to follow");
+    return;
+  }
+  m_track = track;
+  const TrackPath::Projection at = track->Project(m_entity.PlacedPosition());
+  // The start line is the path's first point: a car placed on the last half
+  // of the lap stands behind it.
+  m_progress = at.distance > track->Length() / 2 ? at.distance - track->Length() : at.distance;
+  m_lane = std::clamp(at.lateral, -track->HalfWidth(), track->HalfWidth());
+  m_laneTarget = m_lane;
+  m_segment = track->SegmentAt(m_progress);
+  m_airLeft = 0;
+  m_model.Rank();
+}
+
+void HeadlessVehicle::PlaceNear(const Vector3& position) {
+  if (m_track == nullptr) return;
+  const TrackPath::Projection at = m_track->Project(position);
+  const double length = m_track->Length();
+  const double laps = std::round((m_progress - at.distance) / length);
+  m_progress = at.distance + laps * length;
+  m_lane = std::clamp(at.lateral, -m_track->HalfWidth(), m_track->HalfWidth());
+  m_laneTarget = m_lane;
+  m_segment = m_track->SegmentAt(m_progress);
+  m_model.Rank();
+}
+
+void HeadlessVehicle::SettleOnGround() { m_airLeft = 0; }
+
+void HeadlessVehicle::SetTuning(int id, double value) {
+  if (id < 0 || id >= kTuningCount) {
+    m_world.Log("vehicle " + std::to_string(m_entity.EntityId()) + ": no tuning parameter " + std::to_string(id));
+    return;
+  }
+  m_tuning[static_cast<std::size_t>(id)] = value;
+  m_tuned.set(static_cast<std::size_t>(id));
+  Derive();
+}
+
+std::optional<double> HeadlessVehicle::Tuning(int id) const {
+  if (id < 0 || id >= kTuningCount || !m_tuned.test(static_cast<std::size_t>(id))) return std::nullopt;
+  return m_tuning[static_cast<std::size_t>(id)];
+}
+
+std::optional<double> HeadlessVehicle::TuningByKey(std::string_view key) const {
+  const std::optional<int> id = carproperty::IdOf(key);
+  return id ? Tuning(*id) : std::nullopt;
+}
+
+void HeadlessVehicle::Derive() {
+  const auto value = [this](int id, double fallback) {
+    return m_tuned.test(static_cast<std::size_t>(id)) ? m_tuning[static_cast<std::size_t>(id)] : fallback;
+  };
+  m_topSpeed = Sanitize(value(kTuningWheelMaxAngular, kDefaultWheelSpin) * kWheelRadius, 0, kMaxTopSpeed);
+  const double power = Sanitize(value(kTuningPower, kDefaultPower), 0, 1e9);
+  const double mass = Sanitize(value(kTuningChassisMass, kDefaultMass), 1, 1e9);
+  m_acceleration = Sanitize(kPowerScale * power / mass, 0, kMaxAcceleration);
+}
+
+void HeadlessVehicle::SetBodyColor(int slot, double r, double g, double b) {
+  if (slot < 0 || slot >= static_cast<int>(m_looks.colors.size())) {
+    m_world.Log("vehicle " + std::to_string(m_entity.EntityId()) + ": no colour slot " + std::to_string(slot));
+    return;
+  }
+  m_looks.colors[static_cast<std::size_t>(slot)] = {r, g, b};
+}
+
+void HeadlessVehicle::SetReflection(std::string_view texture, double resolution) {
+  m_looks.reflection = std::string(texture);
+  m_looks.reflectionResolution = resolution;
+}
+
+void HeadlessVehicle::AttachSlot(std::string_view slot) { m_looks.slots.insert_or_assign(std::string(slot), true); }
+
+void HeadlessVehicle::DetachSlot(std::string_view slot) { m_looks.slots.insert_or_assign(std::string(slot), false); }
+
+void HeadlessVehicle::StopDriving() {
+  m_driving = false;
+  m_speed = 0;
+}
+
+void HeadlessVehicle::SetBoost(double strength) { m_boost = Sanitize(strength, 0, kMaxBoost); }
+
+Vector3 HeadlessVehicle::ReadPosition() const {
+  if (m_track == nullptr) return m_entity.PlacedPosition();
+  const Vector3 at = m_track->PointAt(m_progress);
+  const Vector3 side = m_track->SideAt(m_progress);
+  double height = 0;
+  if (m_airLeft > 0) {
+    // A throw whose arc lasts the air time.
+    const double flown = m_airTime - m_airLeft;
+    height = kGravity / 2 * flown * m_airLeft;
+  }
+  return {at.x + side.x * m_lane, at.y + height, at.z + side.z * m_lane};
+}
+
+Vector3 HeadlessVehicle::TrackForward() const {
+  return m_track == nullptr ? m_entity.PlacedForward() : m_track->DirectionAt(m_progress);
+}
+
+int HeadlessVehicle::Lap() const {
+  if (m_track == nullptr || m_progress < 0) return 0;
+  return static_cast<int>(std::floor(m_progress / m_track->Length())) + 1;
+}
+
+double HeadlessVehicle::TrackGap(const VehicleBody& other) const {
+  const auto* body = dynamic_cast<const HeadlessVehicle*>(&other);
+  if (body == nullptr || m_track == nullptr || body->m_track != m_track) return 0;
+  return std::fabs(m_progress - body->m_progress);
+}
+
+double HeadlessVehicle::PaceForScore(double scoreMs, int laps) const {
+  if (m_track == nullptr || !std::isfinite(scoreMs) || scoreMs <= 0 || laps <= 0) return 0;
+  const double pace = m_track->Length() * laps / (scoreMs / 1000);
+  return std::isfinite(pace) ? std::min(pace, 1e9) : 0;
+}
+
+void HeadlessVehicle::Step(double h) {
+  if (m_track == nullptr) return;
+  if (!m_driving) {
+    m_speed = 0;
+    return;
+  }
+  if (m_airLeft > 0) {
+    // In the air nothing but the throw moves the car.
+    m_airLeft -= h;
+    Advance(h);
+    if (m_airLeft <= 1e-9) {
+      m_airLeft = 0;
+      if (EntityBehaviour* script = m_entity.Script()) script->EntityEvent("OnImpact", Value{}, Value{});
+    }
+    return;
+  }
+  const double factor = 1 + m_boost / 100;
+  const double top = m_topSpeed * factor;
+  const double accel = m_acceleration * factor;
+  const double capHere = m_track->CapOf(m_segment);
+  const bool selfDriven = !IsPlayerKind() || m_autoPilot;
+  const double before = m_speed;
+  if (selfDriven) {
+    SelfDrive(h, top, accel, capHere);
+  } else if (m_driver.active) {
+    Drive(h, top, accel);
+  } else {
+    Coast(h);
+  }
+  // However it is driven, a car above a stretch's cap loses speed to it, and
+  // no throttle helps.
+  if (m_speed > capHere) m_speed = std::max(capHere, std::min(m_speed, before) - kCornerScrub * h);
+  m_speed = Sanitize(m_speed, 0, kMaxTopSpeed * 2);
+  Advance(h);
+}
+
+void HeadlessVehicle::SelfDrive(double h, double top, double accel, double capHere) {
+  // Brake in time for the next capped stretch.
+  const std::size_t next = m_track->NextCapped(m_segment);
+  double ahead = m_track->SegmentStart(next) - m_track->Wrap(m_progress);
+  if (ahead <= 0) ahead += m_track->Length();
+  // Where this step will leave the car.
+  ahead = std::max(0.0, ahead - m_speed * h);
+  const double nextCap = m_track->CapOf(next);
+  const double allowed = std::isfinite(nextCap) ? std::sqrt(nextCap * nextCap + 2 * kBrake * ahead) : top;
+  const double target = std::min({top, capHere, allowed});
+  if (m_speed < target) {
+    m_speed = std::min(target, m_speed + accel * h);
+  } else {
+    m_speed = std::max(target, m_speed - kBrake * h);
+  }
+  if (!IsPlayerKind()) {
+    m_wanderLeft -= h;
+    if (m_wanderLeft <= 0) {
+      m_wanderLeft = kWanderMin + kWanderSpan * m_model.Draw();
+      m_laneTarget = (m_model.Draw() * 2 - 1) * m_track->HalfWidth() * kWanderShare;
+    }
+  }
+  const double step = kLaneRate * h;
+  m_lane += std::clamp(m_laneTarget - m_lane, -step, step);
+}
+
+void HeadlessVehicle::Drive(double h, double top, double accel) {
+  const double throttle = Clamp01(m_driver.throttle);
+  const double brake = Clamp01(m_driver.brake);
+  if (m_speed < top) m_speed = std::min(top, m_speed + accel * throttle * h);
+  if (throttle == 0 || m_speed > top) Coast(h);
+  m_speed = std::max(0.0, m_speed - kBrake * brake * h);
+  const double steer = Sanitize(m_driver.steer, -1, 1);
+  m_lane = std::clamp(m_lane + steer * kLaneRate * h, -m_track->HalfWidth(), m_track->HalfWidth());
+}
+
+void HeadlessVehicle::Coast(double h) { m_speed = std::max(0.0, m_speed - kCoast * h); }
+
+void HeadlessVehicle::Advance(double h) {
+  m_progress += m_speed * h;
+  // Follow the segments passed; a jump at the start of one throws the car.
+  const double d = m_track->Wrap(m_progress);
+  for (std::size_t passed = 0; passed <= m_track->SegmentCount(); ++passed) {
+    if (d >= m_track->SegmentStart(m_segment) && d < m_track->SegmentEnd(m_segment)) return;
+    m_segment = m_track->NextSegment(m_segment);
+    const double jump = m_track->JumpOf(m_segment);
+    if (jump > 0 && m_airLeft <= 0) {
+      m_airLeft = jump;
+      m_airTime = jump;
+    }
+  }
+  m_segment = m_track->SegmentAt(d);
+}
+
+VehicleModel::VehicleModel(std::uint64_t seed) : m_random(seed ^ 0x9e3779b97f4a7c15ULL) {
+  m_bodies.reserve(64);
+  m_race.reserve(16);
+  m_ranking.reserve(16);
+}
+
+void VehicleModel::Add(HeadlessVehicle& body) { m_bodies.push_back(&body); }
+
+void VehicleModel::Register(HeadlessVehicle& body) {
+  if (body.m_registered) return;
+  body.m_registered = true;
+  body.m_order = static_cast<int>(m_race.size());
+  m_race.push_back(&body);
+  Rank();
+}
+
+void VehicleModel::Advance(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) return;
+  m_accumulator += seconds;
+  int steps = 0;
+  // A little slack so that frames of exactly 1/60 s give one step each.
+  while (m_accumulator >= kStep - 1e-9) {
+    m_accumulator -= kStep;
+    if (++steps > kMaxStepsPerFrame) {
+      m_accumulator = 0;
+      break;
+    }
+    for (std::size_t i = 0; i < m_bodies.size(); ++i) m_bodies[i]->Step(kStep);
+  }
+  if (m_accumulator < 0) m_accumulator = 0;
+  Rank();
+}
+
+void VehicleModel::Rank() {
+  m_ranking.assign(m_race.begin(), m_race.end());
+  // Insertion sort: a handful of cars, nearly sorted from the last frame.
+  for (std::size_t i = 1; i < m_ranking.size(); ++i) {
+    HeadlessVehicle* body = m_ranking[i];
+    std::size_t j = i;
+    while (j > 0 && (m_ranking[j - 1]->m_progress < body->m_progress ||
+                     (m_ranking[j - 1]->m_progress == body->m_progress && m_ranking[j - 1]->m_order > body->m_order))) {
+      m_ranking[j] = m_ranking[j - 1];
+      --j;
+    }
+    m_ranking[j] = body;
+  }
+  for (std::size_t i = 0; i < m_ranking.size(); ++i) m_ranking[i]->m_rank = static_cast<int>(i) + 1;
+}
+
+void VehicleModel::Clear() {
+  m_bodies.clear();
+  m_race.clear();
+  m_ranking.clear();
+  m_accumulator = 0;
+}
+
+double VehicleModel::Draw() { return static_cast<double>(m_random() >> 11) * 0x1.0p-53; }
+
+}  // namespace racecore::headless

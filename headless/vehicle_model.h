@@ -1,0 +1,193 @@
+#pragma once
+// The headless vehicle model: every car is a point moving along a closed
+// track path (distance, lane across the road, speed), stepped at a fixed
+// 1/60 s. Top speed comes from WHEEL_MAX_ANGULAR x the wheel radius,
+// acceleration from POWER / CHASSIS_MASS; capped stretches slow cars down,
+// jumps throw them into the air, boosts raise both limits. A player-kind
+// body is driven by its scriptable driver or the auto-pilot and coasts when
+// neither holds it; every other body drives itself. The model draws from its
+// own generator, so the engine's draws reach the system unchanged.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "headless/track_path.h"
+#include "host/entity_world.h"
+
+namespace racecore::headless {
+
+class HeadlessEntity;
+class HeadlessWorld;
+class VehicleModel;
+
+inline constexpr int kTuningCount = 35;
+inline constexpr int kTuningPower = 27;
+inline constexpr int kTuningChassisMass = 31;
+inline constexpr int kTuningWheelMaxAngular = 34;
+
+// What drives a player-kind body while its auto-pilot is off: set by tests
+// and the program. Values outside their ranges are clamped when read.
+struct DriverInput {
+  // The driver holds the wheel; when false (and no auto-pilot) the car coasts.
+  bool active = false;
+  double throttle = 0;  // 0 to 1
+  double brake = 0;     // 0 to 1
+  double steer = 0;     // -1 to 1, positive toward the road's side
+};
+
+// The looks and set-up the system gave a body, kept for tests to read.
+struct BodyLooks {
+  std::string bodyFile;
+  std::string engineLoop;
+  int variant = 0;
+  std::array<std::array<double, 3>, 3> colors{};
+  std::string decal;
+  std::string reflection;
+  double reflectionResolution = 0;
+  // Slot name -> shown.
+  std::map<std::string, bool, std::less<>> slots;
+  std::array<double, 4> chaseOffset{};
+  double tiltScale = 1;
+  int seat = -1;
+  bool authority = true;
+};
+
+// A vehicle body of the model, owned by its entity.
+class HeadlessVehicle : public VehicleBody {
+ public:
+  HeadlessVehicle(HeadlessEntity& entity, HeadlessWorld& world, VehicleModel& model, VehicleKind kind);
+
+  PlacedEntity& Entity() override;
+  const PlacedEntity& Entity() const override;
+  VehicleKind Kind() const override { return m_kind; }
+  bool IsPlayerKind() const override;
+  bool LoadBodyFile(std::string_view file) override;
+  EntityBehaviour* ReinitScript(std::string_view behaviour) override;
+  void FollowTrack(std::string_view path) override;
+  void SettleOnGround() override;
+  void SetSeat(int seat) override { m_looks.seat = seat; }
+  void SetAuthority(bool authority) override { m_looks.authority = authority; }
+  void SetAutoPilot(bool on) override { m_autoPilot = on; }
+  bool IsAutoPilot() const override { return m_autoPilot; }
+  void SetChaseOffset(double x, double y, double z, double stiffness) override {
+    m_looks.chaseOffset = {x, y, z, stiffness};
+  }
+  void SetTiltScale(double scale) override { m_looks.tiltScale = scale; }
+  void SetTuning(int id, double value) override;
+  std::optional<double> Tuning(int id) const override;
+  double WheelRadius() const override { return kWheelRadius; }
+  void SetEngineLoop(std::string_view file) override { m_looks.engineLoop = std::string(file); }
+  void ShowBodyVariant(int variant) override { m_looks.variant = variant; }
+  void SetBodyColor(int slot, double r, double g, double b) override;
+  void SetDecal(std::string_view image) override { m_looks.decal = std::string(image); }
+  void SetReflection(std::string_view texture, double resolution) override;
+  void AttachSlot(std::string_view slot) override;
+  void DetachSlot(std::string_view slot) override;
+  void StartDriving() override { m_driving = true; }
+  void StopDriving() override;
+  bool IsDriving() const override { return m_driving; }
+  void SetBoost(double strength) override;
+  Vector3 ReadPosition() const override;
+  double SpeedKmh() const override { return m_speed * 3.6; }
+  int LiveRank() const override { return m_rank; }
+  double TrackGap(const VehicleBody& other) const override;
+  double PaceForScore(double scoreMs, int laps) const override;
+
+  // --- Headless side ---
+  static constexpr double kWheelRadius = 0.3;
+  DriverInput& Driver() { return m_driver; }
+  const BodyLooks& Looks() const { return m_looks; }
+  // The value last given for a tuning key ("POWER"), or nothing.
+  std::optional<double> TuningByKey(std::string_view key) const;
+  const TrackPath* Track() const { return m_track; }
+  // Metres driven from the start line, laps included; negative behind it.
+  double Progress() const { return m_progress; }
+  // Laps begun: 0 before the start line, then 1, 2, ...
+  int Lap() const;
+  double Lane() const { return m_lane; }
+  double SpeedMs() const { return m_speed; }
+  // Top speed and acceleration the tuning gives now (before boosts).
+  double TopSpeedMs() const { return m_topSpeed; }
+  double AccelerationMs2() const { return m_acceleration; }
+  double Boost() const { return m_boost; }
+  bool IsAirborne() const { return m_airLeft > 0; }
+  bool IsRegistered() const { return m_registered; }
+  // Puts a track-bound body at the track point nearest a position, in the
+  // lap it is driving; the lane follows the position's offset.
+  void PlaceNear(const Vector3& position);
+  Vector3 TrackForward() const;
+
+ private:
+  friend class VehicleModel;
+  // Derived limits, recomputed when the tuning changes.
+  void Derive();
+  void Step(double h);
+  void SelfDrive(double h, double top, double accel, double capHere);
+  void Drive(double h, double top, double accel);
+  void Coast(double h);
+  void Advance(double h);
+
+  HeadlessEntity& m_entity;
+  HeadlessWorld& m_world;
+  VehicleModel& m_model;
+  VehicleKind m_kind;
+  BodyLooks m_looks;
+  std::array<double, kTuningCount> m_tuning{};
+  std::bitset<kTuningCount> m_tuned;
+  double m_topSpeed = 0;
+  double m_acceleration = 0;
+  DriverInput m_driver;
+  bool m_autoPilot = false;
+  bool m_driving = false;
+  double m_boost = 0;
+  const TrackPath* m_track = nullptr;
+  double m_progress = 0;
+  double m_lane = 0;
+  double m_laneTarget = 0;
+  double m_wanderLeft = 0;
+  double m_speed = 0;
+  std::size_t m_segment = 0;
+  double m_airLeft = 0;
+  double m_airTime = 0;
+  bool m_registered = false;
+  int m_order = 0;
+  int m_rank = 0;
+};
+
+// Steps every track-bound body at a fixed time step and ranks the race cars.
+class VehicleModel {
+ public:
+  static constexpr double kStep = 1.0 / 60;
+  // Frames longer than this many steps drop the rest, so a stalled frame
+  // can't make the model run away.
+  static constexpr int kMaxStepsPerFrame = 12;
+
+  explicit VehicleModel(std::uint64_t seed);
+
+  void Add(HeadlessVehicle& body);
+  void Register(HeadlessVehicle& body);
+  // Runs the fixed steps that fall into a frame of this length.
+  void Advance(double seconds);
+  // Live positions of the race cars by progress; ties keep registration order.
+  void Rank();
+  void Clear();
+  // A uniform draw in [0, 1) from the model's own generator.
+  double Draw();
+  std::size_t BodyCount() const { return m_bodies.size(); }
+  HeadlessVehicle& Body(std::size_t index) { return *m_bodies[index]; }
+  std::size_t RaceCount() const { return m_race.size(); }
+
+ private:
+  std::mt19937_64 m_random;
+  std::vector<HeadlessVehicle*> m_bodies;
+  std::vector<HeadlessVehicle*> m_race;
+  std::vector<HeadlessVehicle*> m_ranking;
+  double m_accumulator = 0;
+};
+
+}  // namespace racecore::headless

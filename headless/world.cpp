@@ -1,0 +1,623 @@
+#include "headless/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace racecore::headless {
+
+namespace {
+
+// A file name the system gave, as a path under the asset folder: relative,
+// without ".." or backslashes, so that nothing outside the folder is read.
+bool IsSafeAssetPath(std::string_view file) {
+  if (file.empty() || file.front() == '/' || file.find('\\') != std::string_view::npos) return false;
+  if (file.find('\0') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= file.size()) {
+    const std::size_t end = std::min(file.find('/', start), file.size());
+    if (file.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// Reads a whole asset; false with the reason when it can't be read.
+bool ReadAsset(const std::string& folder, std::string_view file, std::size_t maxBytes, std::string& text,
+               std::string& why) {
+  if (!IsSafeAssetPath(file)) {
+    why = "not a file name under the asset folder";
+    return false;
+  }
+  const std::filesystem::path path = std::filesystem::path(folder) / std::string(file);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    why = "there is no such file";
+    return false;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > maxBytes) {
+    why = error ? "its size can't be read" : "the file is larger than " + std::to_string(maxBytes) + " bytes";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (!in && !in.eof()) {
+    why = "it can't be read";
+    return false;
+  }
+  text = buffer.str();
+  return true;
+}
+
+std::string EntityText(const HeadlessEntity& entity) {
+  return "entity " + std::to_string(entity.EntityId()) + " (" +
+         (entity.TypeName().empty() ? "no type" : entity.TypeName()) + ")";
+}
+
+}  // namespace
+
+std::string DefaultAssetDir() { return RACECORE_ASSETS_DIR; }
+
+// --- HeadlessEntity ---
+
+HeadlessEntity::HeadlessEntity(HeadlessWorld& world, int id, std::string type)
+    : m_world(world), m_id(id), m_type(std::move(type)) {}
+
+Vector3 HeadlessEntity::Position() const {
+  return m_vehicle && m_vehicle->Track() != nullptr ? m_vehicle->ReadPosition() : m_position;
+}
+
+Vector3 HeadlessEntity::Forward() const {
+  return m_vehicle && m_vehicle->Track() != nullptr ? m_vehicle->TrackForward() : m_forward;
+}
+
+void HeadlessEntity::SetPosition(const Vector3& position) {
+  m_position = position;
+  if (m_vehicle) m_vehicle->PlaceNear(position);
+}
+
+void HeadlessEntity::SetForward(const Vector3& forward) { m_forward = forward; }
+
+std::optional<Value> HeadlessEntity::Properties(std::string_view key) const {
+  const auto it = m_properties.find(key);
+  if (it == m_properties.end()) return std::nullopt;
+  return it->second;
+}
+
+void HeadlessEntity::FireOutput(std::string_view port, const Value& value) { m_world.OutputFired(*this, port, value); }
+
+void HeadlessEntity::AddListener(PlacedEntity& listener) {
+  if (std::find(m_listeners.begin(), m_listeners.end(), listener.EntityId()) == m_listeners.end()) {
+    m_listeners.push_back(listener.EntityId());
+  }
+}
+
+void HeadlessEntity::NotifyListeners(std::string_view event, const Value& a, const Value& b) {
+  m_world.Notify(*this, event, a, b);
+}
+
+// --- HeadlessWorld ---
+
+HeadlessWorld::HeadlessWorld(Journal& journal, std::uint64_t seed, std::string assetDir)
+    : m_journal(journal), m_assetDir(std::move(assetDir)), m_model(seed) {
+  m_snapshot.reserve(256);
+  m_pendingInputs.reserve(16);
+}
+
+HeadlessWorld::~HeadlessWorld() = default;
+
+void HeadlessWorld::Log(std::string line) {
+  // One line, whatever a file put into the names it quotes.
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  if (line.size() > 400) line.resize(400);
+  m_journal.Add("log", std::move(line));
+}
+
+HeadlessEntity* HeadlessWorld::Entity(int id) {
+  if (id < 1 || id > static_cast<int>(m_entities.size())) return nullptr;
+  return m_entities[static_cast<std::size_t>(id - 1)].get();
+}
+
+HeadlessEntity* HeadlessWorld::Named(std::string_view name) {
+  const auto it = m_names.find(name);
+  return it == m_names.end() ? nullptr : Entity(it->second);
+}
+
+std::vector<HeadlessEntity*> HeadlessWorld::Entities() {
+  std::vector<HeadlessEntity*> out;
+  for (const auto& entity : m_entities) {
+    if (entity) out.push_back(entity.get());
+  }
+  return out;
+}
+
+void HeadlessWorld::NameEntity(PlacedEntity& entity, std::string_view name) {
+  m_names.insert_or_assign(std::string(name), entity.EntityId());
+}
+
+HeadlessEntity& HeadlessWorld::AddEntity(int id, std::string type) {
+  if (static_cast<int>(m_entities.size()) < id) m_entities.resize(static_cast<std::size_t>(id));
+  auto& slot = m_entities[static_cast<std::size_t>(id - 1)];
+  slot = std::make_unique<HeadlessEntity>(*this, id, std::move(type));
+  return *slot;
+}
+
+VehicleBody* HeadlessWorld::CreateVehicle(VehicleKind kind) {
+  HeadlessEntity& entity = AddEntity(static_cast<int>(m_entities.size()) + 1, "");
+  entity.m_vehicle = std::make_unique<HeadlessVehicle>(entity, *this, m_model, kind);
+  m_model.Add(*entity.m_vehicle);
+  return entity.m_vehicle.get();
+}
+
+void HeadlessWorld::RegisterRaceVehicle(VehicleBody& body) {
+  auto* vehicle = dynamic_cast<HeadlessVehicle*>(&body);
+  if (vehicle == nullptr || Entity(body.Entity().EntityId()) != &body.Entity()) {
+    Log("a vehicle of no loaded level can't race");
+    return;
+  }
+  m_model.Register(*vehicle);
+}
+
+EntityBehaviour* HeadlessWorld::BindScript(HeadlessEntity& entity, std::string_view behaviour) {
+  std::unique_ptr<EntityBehaviour> script = m_registry != nullptr ? m_registry->Make(behaviour) : nullptr;
+  if (!script) {
+    Log(EntityText(entity) + ": no behaviour " + std::string(behaviour));
+    return nullptr;
+  }
+  BusyScope busy(*this);
+  EntityBehaviour* bound = script.get();
+  // The old behaviour may be the caller: it lives on until the frame ends.
+  if (entity.m_script) m_droppedScripts.push_back(std::move(entity.m_script));
+  entity.m_script = std::move(script);
+  entity.m_type = std::string(behaviour);
+  bound->Bind(entity, *this);
+  bound->Init(entity);
+  return bound;
+}
+
+std::vector<int>* HeadlessWorld::GroupOf(UnitGroup group) {
+  if (group < 0 || group >= static_cast<int>(m_groups.size())) return nullptr;
+  return &m_groups[static_cast<std::size_t>(group)];
+}
+
+const std::vector<int>* HeadlessWorld::GroupOf(UnitGroup group) const {
+  if (group < 0 || group >= static_cast<int>(m_groups.size())) return nullptr;
+  return &m_groups[static_cast<std::size_t>(group)];
+}
+
+UnitGroup HeadlessWorld::UnitGroupNamed(std::string_view name) {
+  for (std::size_t i = 0; i < m_groupNames.size(); ++i) {
+    if (m_groupNames[i] == name) return static_cast<UnitGroup>(i);
+  }
+  m_groupNames.emplace_back(name);
+  m_groups.emplace_back();
+  return static_cast<UnitGroup>(m_groupNames.size() - 1);
+}
+
+void HeadlessWorld::AddToGroup(UnitGroup group, PlacedEntity& entity) {
+  std::vector<int>* members = GroupOf(group);
+  if (members == nullptr) {
+    Log("no unit group " + std::to_string(group));
+    return;
+  }
+  if (std::find(members->begin(), members->end(), entity.EntityId()) == members->end()) {
+    members->push_back(entity.EntityId());
+  }
+}
+
+void HeadlessWorld::RemoveFromGroup(UnitGroup group, PlacedEntity& entity) {
+  std::vector<int>* members = GroupOf(group);
+  if (members == nullptr) return;
+  members->erase(std::remove(members->begin(), members->end(), entity.EntityId()), members->end());
+}
+
+int HeadlessWorld::GroupSize(UnitGroup group) const {
+  const std::vector<int>* members = GroupOf(group);
+  return members == nullptr ? 0 : static_cast<int>(members->size());
+}
+
+int HeadlessWorld::GroupMemberId(UnitGroup group, int index) const {
+  const std::vector<int>* members = GroupOf(group);
+  if (members == nullptr || index < 0 || index >= static_cast<int>(members->size())) return kNoHandle;
+  return (*members)[static_cast<std::size_t>(index)];
+}
+
+std::vector<int> HeadlessWorld::GroupMembers(std::string_view group) const {
+  for (std::size_t i = 0; i < m_groupNames.size(); ++i) {
+    if (m_groupNames[i] == group) return m_groups[i];
+  }
+  return {};
+}
+
+ContactClass HeadlessWorld::ContactClassNamed(std::string_view name) {
+  for (std::size_t i = 0; i < m_contactClasses.size(); ++i) {
+    if (m_contactClasses[i] == name) return static_cast<ContactClass>(i);
+  }
+  m_contactClasses.emplace_back(name);
+  return static_cast<ContactClass>(m_contactClasses.size() - 1);
+}
+
+const std::string& HeadlessWorld::ContactClassName(ContactClass contactClass) const {
+  static const std::string kNone;
+  if (contactClass < 0 || contactClass >= static_cast<int>(m_contactClasses.size())) return kNone;
+  return m_contactClasses[static_cast<std::size_t>(contactClass)];
+}
+
+void HeadlessWorld::AssignContactClass(PlacedEntity& entity, ContactClass contactClass) {
+  auto* own = dynamic_cast<HeadlessEntity*>(&entity);
+  if (own == nullptr) return;
+  if (contactClass < 0 || contactClass >= static_cast<int>(m_contactClasses.size())) {
+    Log(EntityText(*own) + ": no contact class " + std::to_string(contactClass));
+    return;
+  }
+  own->m_contactClass = contactClass;
+}
+
+void HeadlessWorld::EnableContacts(PlacedEntity& entity) {
+  if (auto* own = dynamic_cast<HeadlessEntity*>(&entity)) own->m_contactsOn = true;
+}
+
+void HeadlessWorld::StopContacts(PlacedEntity& entity) {
+  if (auto* own = dynamic_cast<HeadlessEntity*>(&entity)) own->m_contactsOn = false;
+}
+
+const TrackPath* HeadlessWorld::Path(std::string_view name) const {
+  for (const auto& path : m_paths) {
+    if (path->Name() == name) return path.get();
+  }
+  return nullptr;
+}
+
+// --- Loading ---
+
+void HeadlessWorld::LoadLevel(std::string_view file) {
+  std::string text;
+  std::string why;
+  if (!ReadAsset(m_assetDir, file, kMaxLevelBytes, text, why)) {
+    Log("level file " + std::string(file) + " refused: " + why);
+    return;
+  }
+  LoadLevelText(file, text);
+}
+
+bool HeadlessWorld::LoadLevelText(std::string_view origin, std::string_view text) {
+  std::string why;
+  std::optional<LevelData> level = ParseLevelFile(text, why);
+  if (!level) {
+    Log("level file " + std::string(origin) + " refused: " + why);
+    return false;
+  }
+  Unload();
+  m_pending = std::make_unique<LevelData>(std::move(*level));
+  m_pendingFile = std::string(origin);
+  m_loadFramesLeft = kLoadFrames;
+  return true;
+}
+
+void HeadlessWorld::FinishLoading() {
+  const std::unique_ptr<LevelData> level = std::move(m_pending);
+  m_levelFile = std::move(m_pendingFile);
+  m_pendingFile.clear();
+  for (const PathData& path : level->paths) m_paths.push_back(std::make_unique<TrackPath>(path));
+  int maxId = 0;
+  for (const EntityData& data : level->entities) maxId = std::max(maxId, data.id);
+  m_entities.reserve(static_cast<std::size_t>(maxId) + 64);
+  std::vector<HeadlessEntity*> order;
+  order.reserve(level->entities.size());
+  for (const EntityData& data : level->entities) {
+    HeadlessEntity& entity = AddEntity(data.id, data.type);
+    entity.m_placedName = data.name;
+    entity.m_position = data.position;
+    entity.m_forward = data.forward;
+    entity.m_properties = data.properties;
+    entity.m_links = data.links;
+    entity.m_listeners = data.listeners;
+    if (!data.name.empty()) m_names.insert_or_assign(data.name, data.id);
+    order.push_back(&entity);
+  }
+  // The level's entity first, then the others in file order.
+  std::stable_partition(order.begin(), order.end(), [](const HeadlessEntity* e) { return e->m_type == "level"; });
+  m_loaded = true;
+  m_journal.Add("level loaded", m_levelFile);
+  std::vector<int> bound;
+  for (HeadlessEntity* entity : order) {
+    std::unique_ptr<EntityBehaviour> script = m_registry != nullptr ? m_registry->Make(entity->m_type) : nullptr;
+    if (!script) {
+      Log(EntityText(*entity) + ": no behaviour of that type, left unbound");
+      continue;
+    }
+    script->Bind(*entity, *this);
+    entity->m_script = std::move(script);
+    bound.push_back(entity->m_id);
+  }
+  const std::uint64_t generation = m_generation;
+  for (const int id : bound) {
+    HeadlessEntity* entity = Entity(id);
+    if (entity == nullptr || !entity->m_script) continue;
+    entity->m_script->Init(*entity);
+    if (generation != m_generation) return;
+  }
+}
+
+void HeadlessWorld::Unload() {
+  ++m_generation;
+  m_pending.reset();
+  m_pendingFile.clear();
+  m_loadFramesLeft = 0;
+  m_model.Clear();
+  m_names.clear();
+  for (std::vector<int>& members : m_groups) members.clear();
+  m_pendingInputs.clear();
+  m_graphs.erase(std::remove_if(m_graphs.begin(), m_graphs.end(),
+                                [](const std::unique_ptr<RunningGraph>& g) { return g->data.levelScene; }),
+                 m_graphs.end());
+  m_camera = HeadlessCamera{};
+  m_loaded = false;
+  m_levelFile.clear();
+  if (m_busy > 0) {
+    // A behaviour of this level is running: what it may still touch lives
+    // until the frame is over.
+    for (auto& entity : m_entities) {
+      if (entity) m_dropped.push_back(std::move(entity));
+    }
+    for (auto& path : m_paths) m_droppedPaths.push_back(std::move(path));
+  }
+  m_entities.clear();
+  m_paths.clear();
+}
+
+// --- Event graphs ---
+
+bool HeadlessWorld::RunEventGraph(std::string_view file) {
+  if (IsGraphRunning(file)) {
+    Log("event graph " + std::string(file) + " refused: it is running");
+    return false;
+  }
+  std::string text;
+  std::string why;
+  if (!ReadAsset(m_assetDir, file, kMaxGraphBytes, text, why)) {
+    Log("event graph " + std::string(file) + " refused: " + why);
+    return false;
+  }
+  return RunEventGraphText(file, text);
+}
+
+bool HeadlessWorld::RunEventGraphText(std::string_view file, std::string_view text) {
+  if (IsGraphRunning(file)) {
+    Log("event graph " + std::string(file) + " refused: it is running");
+    return false;
+  }
+  std::string why;
+  std::optional<GraphData> data = ParseEventGraph(text, why);
+  if (!data) {
+    Log("event graph " + std::string(file) + " refused: " + why);
+    return false;
+  }
+  auto graph = std::make_unique<RunningGraph>();
+  graph->file = std::string(file);
+  graph->data = std::move(*data);
+  m_graphs.push_back(std::move(graph));
+  return true;
+}
+
+bool HeadlessWorld::IsGraphRunning(std::string_view file) const {
+  return std::any_of(m_graphs.begin(), m_graphs.end(),
+                     [&](const std::unique_ptr<RunningGraph>& g) { return g->file == file; });
+}
+
+bool HeadlessWorld::Matches(const EntitySelector& selector, const HeadlessEntity& entity) const {
+  if (!selector.name.empty()) {
+    const auto it = m_names.find(selector.name);
+    return it != m_names.end() && it->second == entity.m_id;
+  }
+  return entity.m_type == selector.type;
+}
+
+template <class Fn>
+int HeadlessWorld::ForEachSelected(const EntitySelector& selector, Fn&& fn) {
+  if (!selector.name.empty()) {
+    const auto it = m_names.find(selector.name);
+    if (it == m_names.end() || Entity(it->second) == nullptr) return 0;
+    fn(it->second);
+    return 1;
+  }
+  int found = 0;
+  // Entities made while the inputs are delivered are not among them.
+  const std::size_t count = m_entities.size();
+  const std::uint64_t generation = m_generation;
+  for (std::size_t i = 0; i < count && i < m_entities.size(); ++i) {
+    const HeadlessEntity* entity = m_entities[i].get();
+    if (entity == nullptr || entity->m_type != selector.type) continue;
+    ++found;
+    fn(entity->m_id);
+    if (generation != m_generation) break;
+  }
+  return found;
+}
+
+// --- Delivery ---
+
+void HeadlessWorld::Deliver(int target, std::string_view input, const Value& value, double delay) {
+  if (delay > 0) {
+    if (m_pendingInputs.size() >= kMaxPendingInputs) {
+      if (!m_pendingFullNoted) {
+        Log("input " + std::string(input) + " of entity " + std::to_string(target) + " and later ones dropped, " +
+            std::to_string(kMaxPendingInputs) + " delayed inputs wait already");
+      }
+      m_pendingFullNoted = true;
+      return;
+    }
+    m_pendingFullNoted = false;
+    PendingInput pending{m_time + delay, target, std::string(input), value};
+    const auto at = std::upper_bound(m_pendingInputs.begin(), m_pendingInputs.end(), pending.due,
+                                     [](double due, const PendingInput& p) { return due < p.due; });
+    m_pendingInputs.insert(at, std::move(pending));
+    return;
+  }
+  HeadlessEntity* entity = Entity(target);
+  if (entity == nullptr) return;
+  // One line per outside call, however often its links overrun.
+  if (m_depth >= kMaxDeliveryDepth) {
+    if (!m_chainNoted) {
+      Log(EntityText(*entity) + ": input " + std::string(input) + " dropped, links nested deeper than " +
+          std::to_string(kMaxDeliveryDepth));
+    }
+    m_chainNoted = true;
+    return;
+  }
+  if (++m_chainDeliveries > kMaxChainDeliveries) {
+    if (!m_chainNoted) {
+      Log(EntityText(*entity) + ": input " + std::string(input) + " and what follows dropped, more than " +
+          std::to_string(kMaxChainDeliveries) + " inputs from one call");
+    }
+    m_chainNoted = true;
+    return;
+  }
+  EntityBehaviour* script = entity->m_script.get();
+  if (script == nullptr) {
+    Log(EntityText(*entity) + ": no behaviour takes input " + std::string(input));
+    return;
+  }
+  BusyScope busy(*this);
+  ++m_depth;
+  const int answer = script->Input(input, value);
+  --m_depth;
+  if (answer == 0) Log(EntityText(*entity) + ": no input " + std::string(input));
+}
+
+void HeadlessWorld::StartChain() {
+  m_chainDeliveries = 0;
+  m_chainNoted = false;
+}
+
+int HeadlessWorld::FireInput(PlacedEntity& entity, std::string_view input, const Value& value) {
+  HeadlessEntity* own = Entity(entity.EntityId());
+  if (own != &entity) return 0;
+  EntityBehaviour* script = own->m_script.get();
+  if (script == nullptr) {
+    Log(EntityText(*own) + ": no behaviour takes input " + std::string(input));
+    return 0;
+  }
+  BusyScope busy(*this);
+  ++m_depth;
+  const int answer = script->Input(input, value);
+  --m_depth;
+  if (answer == 0) Log(EntityText(*own) + ": no input " + std::string(input));
+  return answer;
+}
+
+void HeadlessWorld::OutputFired(HeadlessEntity& source, std::string_view port, const Value& value) {
+  BusyScope busy(*this);
+  const std::uint64_t generation = m_generation;
+  for (std::size_t i = 0; i < source.m_links.size(); ++i) {
+    const LinkData& link = source.m_links[i];
+    if (link.output != port) continue;
+    Deliver(link.target, link.input, value, link.delay);
+    if (generation != m_generation) return;
+  }
+  const std::size_t graphs = m_graphs.size();
+  for (std::size_t g = 0; g < graphs && g < m_graphs.size(); ++g) {
+    const RunningGraph* graph = m_graphs[g].get();
+    for (std::size_t r = 0; r < graph->data.routes.size(); ++r) {
+      const GraphRoute& route = graph->data.routes[r];
+      if (route.output != port || !Matches(route.from, source)) continue;
+      ForEachSelected(route.to, [&](int id) { Deliver(id, route.input, value, route.delay); });
+      if (generation != m_generation) return;
+    }
+  }
+}
+
+void HeadlessWorld::Notify(HeadlessEntity& source, std::string_view event, const Value& a, const Value& b) {
+  BusyScope busy(*this);
+  const std::uint64_t generation = m_generation;
+  for (std::size_t i = 0; i < source.m_listeners.size(); ++i) {
+    HeadlessEntity* listener = Entity(source.m_listeners[i]);
+    if (listener == nullptr || !listener->m_script) continue;
+    listener->m_script->EntityEvent(event, a, b);
+    if (generation != m_generation) return;
+  }
+}
+
+// --- Frames ---
+
+void HeadlessWorld::Frame(double seconds) {
+  if (m_busy == 0) {
+    m_dropped.clear();
+    m_droppedPaths.clear();
+    m_droppedScripts.clear();
+  }
+  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  BusyScope busy(*this);
+  const std::uint64_t generation = m_generation;
+  if (m_pending && --m_loadFramesLeft <= 0) FinishLoading();
+  if (m_paused || generation != m_generation) return;
+  RunTimers(seconds);
+  if (generation != m_generation) return;
+  m_model.Advance(seconds);
+  if (generation != m_generation) return;
+  UpdateEntities(seconds);
+}
+
+void HeadlessWorld::RunTimers(double seconds) {
+  m_time += seconds;
+  const std::uint64_t generation = m_generation;
+  // Delayed links that fell due, earliest first, then in firing order; those
+  // they fire in turn wait for a later frame, however short their delay.
+  std::size_t due = 0;
+  while (due < m_pendingInputs.size() && m_pendingInputs[due].due <= m_time + 1e-9) ++due;
+  if (due > 0) {
+    m_dueInputs.assign(std::make_move_iterator(m_pendingInputs.begin()),
+                       std::make_move_iterator(m_pendingInputs.begin() + static_cast<std::ptrdiff_t>(due)));
+    m_pendingInputs.erase(m_pendingInputs.begin(), m_pendingInputs.begin() + static_cast<std::ptrdiff_t>(due));
+    for (std::size_t i = 0; i < m_dueInputs.size(); ++i) {
+      Deliver(m_dueInputs[i].target, m_dueInputs[i].input, m_dueInputs[i].value, 0);
+      if (generation != m_generation) return;
+    }
+    m_dueInputs.clear();
+  }
+  // Graph steps; graphs started now begin with the next frame.
+  const std::size_t graphs = m_graphs.size();
+  for (std::size_t g = 0; g < graphs && g < m_graphs.size(); ++g) {
+    RunningGraph* graph = m_graphs[g].get();
+    graph->elapsed += seconds;
+    while (graph->nextStep < graph->data.steps.size() &&
+           graph->data.steps[graph->nextStep].at <= graph->elapsed + 1e-9) {
+      const GraphStep& step = graph->data.steps[graph->nextStep++];
+      const int found = ForEachSelected(step.target, [&](int id) { Deliver(id, step.input, step.value, 0); });
+      if (generation != m_generation) return;
+      if (found == 0) {
+        Log("event graph " + graph->file + ": no entity " +
+            (step.target.name.empty() ? "of type " + step.target.type : "named " + step.target.name) + " for input " +
+            step.input);
+      }
+    }
+  }
+  // A graph without routes is over once its last step has fired.
+  m_graphs.erase(std::remove_if(m_graphs.begin(), m_graphs.end(),
+                                [](const std::unique_ptr<RunningGraph>& g) {
+                                  return g->data.routes.empty() && g->nextStep >= g->data.steps.size();
+                                }),
+                 m_graphs.end());
+}
+
+void HeadlessWorld::UpdateEntities(double seconds) {
+  m_snapshot.clear();
+  for (const auto& entity : m_entities) {
+    if (entity && entity->m_script) m_snapshot.push_back(entity->m_id);
+  }
+  const std::uint64_t generation = m_generation;
+  for (std::size_t i = 0; i < m_snapshot.size(); ++i) {
+    HeadlessEntity* entity = Entity(m_snapshot[i]);
+    if (entity == nullptr || !entity->m_script) continue;
+    entity->m_script->Update(seconds);
+    if (generation != m_generation) return;
+  }
+}
+
+}  // namespace racecore::headless

@@ -1,0 +1,257 @@
+#pragma once
+// The headless entity world: the level scene loaded from a level file over a
+// few frames, its placed entities with ports, links and listeners, the
+// vehicle bodies of the vehicle model, unit groups, contact classes, event
+// graphs and the race camera. A frame of the world runs the graph timers,
+// the vehicle step and the entity updates, in that order, all frozen while
+// the world is paused.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless/event_graph.h"
+#include "headless/journal.h"
+#include "headless/level_file.h"
+#include "headless/track_path.h"
+#include "headless/vehicle_model.h"
+#include "host/entity_world.h"
+
+namespace racecore::headless {
+
+class HeadlessWorld;
+
+// An entity of the headless world: placed by the level file or made for a
+// vehicle body.
+class HeadlessEntity : public PlacedEntity {
+ public:
+  HeadlessEntity(HeadlessWorld& world, int id, std::string type);
+
+  int EntityId() const override { return m_id; }
+  const std::string& TypeName() const override { return m_type; }
+  // A vehicle on a track reads its place from the vehicle model.
+  Vector3 Position() const override;
+  Vector3 Forward() const override;
+  void SetPosition(const Vector3& position) override;
+  void SetForward(const Vector3& forward) override;
+  std::optional<Value> Properties(std::string_view key) const override;
+  const std::map<std::string, Value, std::less<>>& AllProperties() const override { return m_properties; }
+  void FireOutput(std::string_view port, const Value& value) override;
+  void AddListener(PlacedEntity& listener) override;
+  void NotifyListeners(std::string_view event, const Value& a, const Value& b) override;
+  EntityBehaviour* Script() override { return m_script.get(); }
+  VehicleBody* AsVehicle() override { return m_vehicle.get(); }
+
+  // --- Headless side ---
+  const std::string& PlacedName() const { return m_placedName; }
+  // The placement as last set, whatever the vehicle model made of it.
+  const Vector3& PlacedPosition() const { return m_position; }
+  const Vector3& PlacedForward() const { return m_forward; }
+  HeadlessVehicle* Vehicle() { return m_vehicle.get(); }
+  const std::vector<LinkData>& Links() const { return m_links; }
+  const std::vector<int>& Listeners() const { return m_listeners; }
+  ContactClass AssignedContactClass() const { return m_contactClass; }
+  bool ContactsOn() const { return m_contactsOn; }
+
+ private:
+  friend class HeadlessWorld;
+  HeadlessWorld& m_world;
+  int m_id;
+  std::string m_type;
+  std::string m_placedName;
+  Vector3 m_position;
+  Vector3 m_forward{0, 0, 1};
+  std::map<std::string, Value, std::less<>> m_properties;
+  std::vector<LinkData> m_links;
+  std::vector<int> m_listeners;
+  std::unique_ptr<EntityBehaviour> m_script;
+  std::unique_ptr<HeadlessVehicle> m_vehicle;
+  ContactClass m_contactClass = kNoHandle;
+  bool m_contactsOn = false;
+};
+
+// The race camera: keeps what the system set, for tests to read.
+class HeadlessCamera : public RaceCamera {
+ public:
+  void SetLookHeight(double height) override { m_lookHeight = height; }
+  double LookHeight() const { return m_lookHeight; }
+
+ private:
+  double m_lookHeight = 0;
+};
+
+// The folder of the project's assets (scene/, eventgraph/).
+std::string DefaultAssetDir();
+
+// The entity world of the headless host; one per session.
+class HeadlessWorld : public EntityWorld {
+ public:
+  // Frames a level load spans: the level reports loaded on the last.
+  static constexpr int kLoadFrames = 3;
+  // Input deliveries nested deeper than this are dropped (a link cycle).
+  static constexpr int kMaxDeliveryDepth = 32;
+  // One outside call (a frame, an input or output fired from outside)
+  // delivers at most this many inputs; the rest are dropped (links that
+  // branch in a cycle would otherwise never end).
+  static constexpr int kMaxChainDeliveries = 4096;
+  // Delayed inputs waiting at most; later ones are dropped.
+  static constexpr std::size_t kMaxPendingInputs = 4096;
+
+  HeadlessWorld(Journal& journal, std::uint64_t seed, std::string assetDir = DefaultAssetDir());
+  ~HeadlessWorld() override;
+
+  // --- EntityWorld ---
+  bool RunEventGraph(std::string_view file) override;
+  PlacedEntity* FindEntity(int id) override { return Entity(id); }
+  PlacedEntity* FindNamedEntity(std::string_view name) override { return Named(name); }
+  void NameEntity(PlacedEntity& entity, std::string_view name) override;
+  EntityBehaviour* ScriptOf(PlacedEntity& entity) override { return entity.Script(); }
+  VehicleBody* CreateVehicle(VehicleKind kind) override;
+  void RegisterRaceVehicle(VehicleBody& body) override;
+  UnitGroup UnitGroupNamed(std::string_view name) override;
+  void AddToGroup(UnitGroup group, PlacedEntity& entity) override;
+  void RemoveFromGroup(UnitGroup group, PlacedEntity& entity) override;
+  int GroupSize(UnitGroup group) const override;
+  int GroupMemberId(UnitGroup group, int index) const override;
+  ContactClass ContactClassNamed(std::string_view name) override;
+  void AssignContactClass(PlacedEntity& entity, ContactClass contactClass) override;
+  void EnableContacts(PlacedEntity& entity) override;
+  void StopContacts(PlacedEntity& entity) override;
+  RaceCamera& Camera() override { return m_camera; }
+
+  // --- The level scene, for the bridge ---
+  // The behaviours bound to entities by type name.
+  void SetBehaviours(const EntityBehaviourRegistry& registry) { m_registry = &registry; }
+  // Starts loading a level file (a path under the asset folder); a file that
+  // can't be read or is malformed is refused with one line and the loaded
+  // level stays.
+  void LoadLevel(std::string_view file);
+  // The same with the file's text at hand.
+  bool LoadLevelText(std::string_view origin, std::string_view text);
+  bool IsLoading() const { return m_pending != nullptr; }
+  // A level is loaded and bound.
+  bool IsLoaded() const { return m_loaded; }
+  const std::string& LevelFile() const { return m_levelFile; }
+  void Unload();
+  void Pause() { m_paused = true; }
+  void Resume() { m_paused = false; }
+  bool IsPaused() const { return m_paused; }
+
+  // Starts a graph from its text (the graph file's name given for refusals
+  // and for telling whether it runs).
+  bool RunEventGraphText(std::string_view file, std::string_view text);
+  bool IsGraphRunning(std::string_view file) const;
+  std::size_t RunningGraphs() const { return m_graphs.size(); }
+
+  // One frame: the load's progress, then (unless paused) graph timers and
+  // delayed links, the vehicle step and every bound entity's Update.
+  void Frame(double seconds);
+  // Seconds the world has run, paused frames left out.
+  double Time() const { return m_time; }
+
+  // --- Driver API ---
+  HeadlessEntity* Entity(int id);
+  HeadlessEntity* Named(std::string_view name);
+  // Every live entity in id order.
+  std::vector<HeadlessEntity*> Entities();
+  // Delivers an input as a link would, at once; the behaviour's answer, or 0.
+  int FireInput(PlacedEntity& entity, std::string_view input, const Value& value);
+  const TrackPath* Path(std::string_view name) const;
+  VehicleModel& Vehicles() { return m_model; }
+  HeadlessCamera& CameraStandIn() { return m_camera; }
+  // Members' ids of a group by its name (empty when there is no such group).
+  std::vector<int> GroupMembers(std::string_view group) const;
+  const std::string& ContactClassName(ContactClass contactClass) const;
+
+  // --- For entities and bodies ---
+  void Log(std::string line);
+  // Makes a fresh behaviour of a type name for an entity, binds it and runs
+  // its Init; null (with one line) when no behaviour has the name.
+  EntityBehaviour* BindScript(HeadlessEntity& entity, std::string_view behaviour);
+  void OutputFired(HeadlessEntity& source, std::string_view port, const Value& value);
+  void Notify(HeadlessEntity& source, std::string_view event, const Value& a, const Value& b);
+
+ private:
+  struct RunningGraph {
+    std::string file;
+    GraphData data;
+    double elapsed = 0;
+    std::size_t nextStep = 0;
+  };
+  struct PendingInput {
+    double due = 0;
+    int target = 0;
+    std::string input;
+    Value value;
+  };
+  // Counts the calls into behaviours under way, so that an unload inside
+  // one keeps the dropped entities alive until it returns. The outermost
+  // one is an outside call: a frame, an input fired, an output fired by
+  // the system; it begins a new budget of deliveries.
+  struct BusyScope {
+    explicit BusyScope(HeadlessWorld& world) : m_world(world) {
+      if (m_world.m_busy++ == 0) m_world.StartChain();
+    }
+    ~BusyScope() { --m_world.m_busy; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    HeadlessWorld& m_world;
+  };
+
+  HeadlessEntity& AddEntity(int id, std::string type);
+  void FinishLoading();
+  // An input to an entity: at once for delay 0, else by the world's timers.
+  void Deliver(int target, std::string_view input, const Value& value, double delay);
+  // An outside call begins: its budget of deliveries is full again.
+  void StartChain();
+  bool Matches(const EntitySelector& selector, const HeadlessEntity& entity) const;
+  // Calls fn with the id of each entity a selector means now; how many.
+  template <class Fn>
+  int ForEachSelected(const EntitySelector& selector, Fn&& fn);
+  void RunTimers(double seconds);
+  void UpdateEntities(double seconds);
+  std::vector<int>* GroupOf(UnitGroup group);
+  const std::vector<int>* GroupOf(UnitGroup group) const;
+
+  Journal& m_journal;
+  std::string m_assetDir;
+  const EntityBehaviourRegistry* m_registry = nullptr;
+  // Index = id - 1; null where no entity has that id.
+  std::vector<std::unique_ptr<HeadlessEntity>> m_entities;
+  std::map<std::string, int, std::less<>> m_names;
+  // Group and contact class handles stay valid for the whole session;
+  // unloading empties the groups.
+  std::vector<std::string> m_groupNames;
+  std::vector<std::vector<int>> m_groups;
+  std::vector<std::string> m_contactClasses;
+  std::vector<std::unique_ptr<TrackPath>> m_paths;
+  VehicleModel m_model;
+  HeadlessCamera m_camera;
+  std::vector<std::unique_ptr<RunningGraph>> m_graphs;
+  // By due time, then firing order.
+  std::vector<PendingInput> m_pendingInputs;
+  std::vector<PendingInput> m_dueInputs;
+  bool m_pendingFullNoted = false;
+  std::unique_ptr<LevelData> m_pending;
+  std::string m_pendingFile;
+  int m_loadFramesLeft = 0;
+  std::string m_levelFile;
+  bool m_loaded = false;
+  bool m_paused = false;
+  double m_time = 0;
+  // Bumped by every unload: loops over a frame stop when it changes.
+  std::uint64_t m_generation = 0;
+  int m_busy = 0;
+  int m_depth = 0;
+  int m_chainDeliveries = 0;
+  bool m_chainNoted = false;
+  // What an unload or a rebinding dropped while a behaviour ran.
+  std::vector<std::unique_ptr<HeadlessEntity>> m_dropped;
+  std::vector<std::unique_ptr<TrackPath>> m_droppedPaths;
+  std::vector<std::unique_ptr<EntityBehaviour>> m_droppedScripts;
+  std::vector<int> m_snapshot;
+};
+
+}  // namespace racecore::headless

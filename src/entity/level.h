@@ -1,0 +1,96 @@
+#pragma once
+// The level entity: the race director of one loaded level. The level's event
+// graph fires its inputs (spawning the grid, the intro, the race start and
+// end); it keeps the cars of the race, runs the race clock and the announcer
+// gate every frame, and is the race manager's m_levelManager.
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "host/entity_world.h"
+#include "scripts/level_data.h"
+#include "scripts/util.h"
+
+namespace racecore {
+
+class Car;
+class Game;
+
+class Level : public EntityBehaviour {
+ public:
+  // The slot values of an event race: 0 the player, 1 to 5 the rivals.
+  static constexpr std::array<int, 6> playerStartPos{0, 1, 2, 3, 4, 5};
+
+  explicit Level(Game& game);
+
+  // Binds the level to the race manager and resets the race.
+  int Init(PlacedEntity& entity) override;
+  // The race clock and the announcer gate; the traffic manager's frame.
+  int Update(double seconds) override;
+
+  // --- Inputs ---
+  void Event_Init(const Value& value);
+  void Event_OpenCityInfo(const Value& value);
+  void Event_start_camera_1(const Value& value);
+  void Event_start_camera_2(const Value& value);
+  void Event_start_camera_3(const Value& value);
+  void Event_blackIn(const Value& value);
+  void Event_blackOut(const Value& value);
+  void Event_WhiteIn(const Value& value);
+  void Event_WhiteOut(const Value& value);
+  void Event_CloseBlack(const Value& value);
+  void Event_RedLight(const Value& value);
+  void Event_EngineStart(const Value& value);
+  void Event_PlayerCamera(const Value& value);
+  void Event_ShowNative(const Value& value);
+  void Event_RaceBegin(const Value& value);
+  void Event_RaceOver(const Value& value);
+  void Event_camera_over(const Value& value);
+  void Event_RemoveAICars(const Value& value);
+  void Event_ShowOver(const Value& value);
+  void Event_Create_Ai(const Value& value);
+
+  // --- Operations of the race ---
+  // A car set itself up for this race.
+  void AddCar(Car& car);
+  // Drops both car lists.
+  void ClearCar();
+  // Cars still racing.
+  int GetCarNum() const { return m_carCount; }
+  // Checkpoint order: 0 forwards (1, 2, 3), other reversed (1, 3, 2).
+  int GetDirection() const { return m_direction; }
+  // The race clock in seconds.
+  double GetRaceTimer() const { return Get_protection(m_raceTimer); }
+
+  std::vector<Car*> m_carList;
+  std::vector<Car*> m_carRankList;
+  int m_carCount = 0;
+  Protected m_raceTimer;
+  bool m_bRaceBegin = false;
+  bool m_bRaceOver = false;
+  double m_tick = 0;
+  int m_taoTaiTimer = 0;
+  static constexpr int M_TAOTAILIMIT = 20;
+  int m_taotaiPrepareTime = 20;
+  bool m_bTaotaiBegin = false;
+  int m_levelCost = 30;
+  bool m_bVoicePlaying = false;
+  double m_voiceTimer = 0;
+  double m_voiceDur = 3;
+  int m_direction = 0;
+  std::vector<int> m_playerStartPos;
+  int m_aiCount = 5;
+  // The level record as it was when the graph's Init copied it (not in a LAN race).
+  std::optional<LevelRow> m_levelData;
+
+ private:
+  void Fire(std::string_view port, int value);
+  // One line for an input whose work the race loop does not take yet.
+  void NotYet(std::string_view input);
+
+  Game& m_game;
+};
+
+}  // namespace racecore

@@ -1,0 +1,252 @@
+#pragma once
+// The race world as the system sees it: placed entities with ports and
+// listeners, entity behaviours bound by type name, unit groups, contact
+// classes, event graphs, vehicle bodies and the race camera.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/behaviour.h"
+#include "host/value.h"
+#include "host/vector3.h"
+
+namespace racecore {
+
+class EntityWorld;
+class PlacedEntity;
+class VehicleBody;
+
+// Handles the world gives out by name once, so per-frame code works by index.
+using UnitGroup = int;
+using ContactClass = int;
+inline constexpr int kNoHandle = -1;
+
+// A port of an entity: its name and value type ("int", "any").
+struct PortSpec {
+  std::string name;
+  std::string type;
+};
+
+// Base of every entity behaviour: the logic the host binds by type name to a
+// placed entity or a vehicle body. Inputs arrive by port name, entity events
+// (raised by the world or the vehicle model) by event name; both are declared
+// in tables in the derived constructor. Entry points answer 1 when handled.
+class EntityBehaviour {
+ public:
+  using InputHandler = std::function<void(const Value&)>;
+  using EventHandler = std::function<int(const Value&, const Value&)>;
+  struct InputEntry {
+    PortSpec port;
+    InputHandler handler;
+  };
+  struct EventEntry {
+    std::string name;
+    EventHandler handler;
+  };
+
+  EntityBehaviour() = default;
+  EntityBehaviour(const EntityBehaviour&) = delete;
+  EntityBehaviour& operator=(const EntityBehaviour&) = delete;
+  virtual ~EntityBehaviour() = default;
+
+  // Called by the host once, when it binds the behaviour, before Init.
+  void Bind(PlacedEntity& entity, EntityWorld& world) {
+    m_entity = &entity;
+    m_world = &world;
+  }
+  PlacedEntity* Entity() const { return m_entity; }
+  EntityWorld* World() const { return m_world; }
+
+  // Once after binding, with the bound entity.
+  virtual int Init(PlacedEntity& /*entity*/) { return 0; }
+  // Every frame while the world runs.
+  virtual int Update(double /*seconds*/) { return 0; }
+
+  // The ports: inputs with their handlers, outputs by name and type.
+  const std::vector<InputEntry>& Inputs() const { return m_inputs; }
+  const std::vector<PortSpec>& Outputs() const { return m_outputs; }
+  bool HasOutput(std::string_view port) const;
+  // Runs the handler of an input port; 0 when the behaviour has no such input.
+  int Input(std::string_view port, const Value& value);
+  // Runs the handler of an entity event; 0 when the behaviour doesn't take it.
+  int EntityEvent(std::string_view name, const Value& a, const Value& b);
+  bool TakesEvent(std::string_view name) const;
+
+ protected:
+  template <class Self>
+  void DeclareInput(std::string port, std::string type, void (Self::*handler)(const Value&)) {
+    Self* self = static_cast<Self*>(this);
+    m_inputs.push_back({{std::move(port), std::move(type)}, [self, handler](const Value& v) { (self->*handler)(v); }});
+  }
+  void DeclareOutput(std::string port, std::string type) { m_outputs.push_back({std::move(port), std::move(type)}); }
+  template <class Self>
+  void DeclareEvent(std::string name, int (Self::*handler)(const Value&, const Value&)) {
+    Self* self = static_cast<Self*>(this);
+    m_events.push_back(
+        {std::move(name), [self, handler](const Value& a, const Value& b) { return (self->*handler)(a, b); }});
+  }
+
+ private:
+  PlacedEntity* m_entity = nullptr;
+  EntityWorld* m_world = nullptr;
+  std::vector<InputEntry> m_inputs;
+  std::vector<PortSpec> m_outputs;
+  std::vector<EventEntry> m_events;
+};
+
+using EntityBehaviourRegistry = Registry<EntityBehaviour>;
+
+// An entity of the world: placed by the level file or made by the system.
+class PlacedEntity {
+ public:
+  virtual ~PlacedEntity() = default;
+  // Unique within the loaded world, never reused while it is loaded.
+  virtual int EntityId() const = 0;
+  // The behaviour type it was placed with ("level", "startpoint"), or "".
+  virtual const std::string& TypeName() const = 0;
+
+  // Placement.
+  virtual Vector3 Position() const = 0;
+  virtual Vector3 Forward() const = 0;
+  virtual void SetPosition(const Vector3& position) = 0;
+  virtual void SetForward(const Vector3& forward) = 0;
+
+  // The placed properties; absent is kept apart from "".
+  virtual std::optional<Value> Properties(std::string_view key) const = 0;
+  // Every placed property, by key.
+  virtual const std::map<std::string, Value, std::less<>>& AllProperties() const = 0;
+
+  // Fires an output port: each link from it delivers the value to its
+  // target's input, at once and in order for delay 0, later otherwise.
+  virtual void FireOutput(std::string_view port, const Value& value) = 0;
+  // Adds an entity that hears this one's notifications.
+  virtual void AddListener(PlacedEntity& listener) = 0;
+  // Raises an entity event on every listener's behaviour.
+  virtual void NotifyListeners(std::string_view event, const Value& a, const Value& b) = 0;
+
+  // The bound behaviour, or null.
+  virtual EntityBehaviour* Script() = 0;
+  // The vehicle body of this entity, or null when it is no vehicle.
+  virtual VehicleBody* AsVehicle() = 0;
+};
+
+// The kinds of vehicle body the car factory and the traffic make.
+enum class VehicleKind { PlayerVehicle, RivalVehicle, NetVehicle, TrafficVehicle };
+
+// A car of the vehicle model: follows the track path, driven by its tuning,
+// by a driver (the player's input or the auto-pilot) and by boosts.
+class VehicleBody {
+ public:
+  virtual ~VehicleBody() = default;
+  virtual PlacedEntity& Entity() = 0;
+  virtual const PlacedEntity& Entity() const = 0;
+  virtual VehicleKind Kind() const = 0;
+  // The body is of the player kind: the player's car or a LAN room member's.
+  virtual bool IsPlayerKind() const = 0;
+
+  // Loads the car model file; false when there is no such model.
+  virtual bool LoadBodyFile(std::string_view file) = 0;
+  // Binds a fresh behaviour of that type name and runs its Init with this
+  // body; the behaviour is then ScriptOf the body's entity.
+  virtual EntityBehaviour* ReinitScript(std::string_view behaviour) = 0;
+
+  // Binds the body to a track path of the level and puts it at the path
+  // point nearest its placement.
+  virtual void FollowTrack(std::string_view path) = 0;
+  virtual void SettleOnGround() = 0;
+  // LAN: the room seat the body mirrors, and whether this device simulates it.
+  virtual void SetSeat(int seat) = 0;
+  virtual void SetAuthority(bool authority) = 0;
+  virtual void SetAutoPilot(bool on) = 0;
+  virtual bool IsAutoPilot() const = 0;
+  // Chase camera offset (x, y, z) and its stiffness.
+  virtual void SetChaseOffset(double x, double y, double z, double stiffness) = 0;
+  virtual void SetTiltScale(double scale) = 0;
+
+  // One of the 35 tuning parameters by id; every value given is kept.
+  virtual void SetTuning(int id, double value) = 0;
+  // The value last given for an id, or nothing.
+  virtual std::optional<double> Tuning(int id) const = 0;
+  virtual double WheelRadius() const = 0;
+
+  // Looks and sound.
+  virtual void SetEngineLoop(std::string_view file) = 0;
+  virtual void ShowBodyVariant(int variant) = 0;
+  virtual void SetBodyColor(int slot, double r, double g, double b) = 0;
+  virtual void SetDecal(std::string_view image) = 0;
+  virtual void SetReflection(std::string_view texture, double resolution) = 0;
+  virtual void AttachSlot(std::string_view slot) = 0;
+  virtual void DetachSlot(std::string_view slot) = 0;
+
+  // Driving.
+  virtual void StartDriving() = 0;
+  virtual void StopDriving() = 0;
+  virtual bool IsDriving() const = 0;
+  // A boost strength on top of the tuned power; 0 ends it.
+  virtual void SetBoost(double strength) = 0;
+
+  // Readings.
+  virtual Vector3 ReadPosition() const = 0;
+  virtual double SpeedKmh() const = 0;
+  // Live position in the race, 1 = leading, lap-aware; every registered car
+  // has a distinct one, finished or eliminated cars included.
+  virtual int LiveRank() const = 0;
+  // Track distance to another body in metres, not signed.
+  virtual double TrackGap(const VehicleBody& other) const = 0;
+  // The speed in m/s that drives `laps` laps of this track in `scoreMs`
+  // milliseconds.
+  virtual double PaceForScore(double scoreMs, int laps) const = 0;
+};
+
+// The race camera.
+class RaceCamera {
+ public:
+  virtual ~RaceCamera() = default;
+  virtual void SetLookHeight(double height) = 0;
+};
+
+// The entity world of the loaded level.
+class EntityWorld {
+ public:
+  virtual ~EntityWorld() = default;
+
+  // Starts an event graph file ("eventgraph/level.xml"); false (with one
+  // diagnostic line) when it is missing, unreadable or already running.
+  virtual bool RunEventGraph(std::string_view file) = 0;
+
+  virtual PlacedEntity* FindEntity(int id) = 0;
+  // The entity registered under a name ("Player", "ent_level"), or null.
+  virtual PlacedEntity* FindNamedEntity(std::string_view name) = 0;
+  // Registers an entity under a name, replacing an earlier holder.
+  virtual void NameEntity(PlacedEntity& entity, std::string_view name) = 0;
+  // The behaviour bound to an entity, or null.
+  virtual EntityBehaviour* ScriptOf(PlacedEntity& entity) = 0;
+
+  // A new vehicle body of a kind, placed at the origin, not yet driving.
+  virtual VehicleBody* CreateVehicle(VehicleKind kind) = 0;
+  // Takes part in the race: ranked, stepped and counted by LiveRank.
+  virtual void RegisterRaceVehicle(VehicleBody& body) = 0;
+
+  // Unit groups, in insertion order.
+  virtual UnitGroup UnitGroupNamed(std::string_view name) = 0;
+  virtual void AddToGroup(UnitGroup group, PlacedEntity& entity) = 0;
+  virtual void RemoveFromGroup(UnitGroup group, PlacedEntity& entity) = 0;
+  virtual int GroupSize(UnitGroup group) const = 0;
+  // Id of the member at an index from 0, or kNoHandle.
+  virtual int GroupMemberId(UnitGroup group, int index) const = 0;
+
+  // Contact classes.
+  virtual ContactClass ContactClassNamed(std::string_view name) = 0;
+  virtual void AssignContactClass(PlacedEntity& entity, ContactClass contactClass) = 0;
+  virtual void EnableContacts(PlacedEntity& entity) = 0;
+  virtual void StopContacts(PlacedEntity& entity) = 0;
+
+  virtual RaceCamera& Camera() = 0;
+};
+
+}  // namespace racecore

@@ -1,0 +1,149 @@
+#pragma once
+// The race manager: the one race-state object of the game. It holds the
+// selected race (level, mode, city, laps, traffic, LAN or event race), the
+// running race (level entity, player car, tutorial state) and the results of
+// the last race, and it starts, pauses, resumes, restarts and stops races.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "host/room_service.h"
+#include "scripts/level_data.h"
+#include "scripts/record_racer.h"
+#include "scripts/util.h"
+
+namespace racecore {
+
+class Car;
+class EntityBehaviour;
+class Game;
+class Level;
+struct LevelRecord;
+
+class LevelInfo {
+ public:
+  explicit LevelInfo(Game& game) : m_game(game) {}
+
+  // --- Selection ---
+  // Level `index` of race type `type` (0 to 5), or with type -1 the event of
+  // that running index. A level or event that doesn't exist changes nothing.
+  void SelectLevel(int type, int index);
+  // The race of a LAN room. A room with a mode outside 1-6, a track outside
+  // 1-9 or a traffic level outside 0-2 is refused: false, nothing changed.
+  bool SelectOnlineLevel(const RoomRecord& room);
+
+  // --- Control ---
+  // Loads the selected city's level scene with its colour grade.
+  void StartLevel();
+  // The level entity of a loaded level binds itself and resets the race.
+  void Init(Level& level);
+  void PauseGame();
+  void ResumeGame();
+  void TutorialPause();
+  void TutorialResume();
+  // Unloads the scene; the selection stays, so the next StartLevel loads it again.
+  void RestartGame();
+  // Leaves the race for the menus.
+  void StopLevel();
+  // The host is still loading the level scene.
+  bool IsLevelLoading() const;
+
+  // --- Accessors ---
+  // The selected level's row, or null when nothing is selected.
+  const LevelRow* GetCurLevel() const { return m_levelData ? &*m_levelData : nullptr; }
+  // One field of the selected row; nothing (with a diagnostic line) when the
+  // row lacks it. The number 0 is a value.
+  std::optional<LevelField> GetCurLevelData(std::string_view label) const;
+  // The saved record of the selected level, or null.
+  LevelRecord* GetRecord() const;
+  // The player car's lap counter, 0 when no player car runs.
+  int GetCurRound() const;
+  // The level entity's race clock in seconds, 0 when no level runs.
+  double GetRaceTimer() const;
+  void SetPlayer(Car* car) { m_player = car; }
+  Car* GetPlayer() const { return m_player; }
+  void SetLevelManager(Level* level) { m_levelManager = level; }
+  Level* GetLevelManager() const { return m_levelManager; }
+  // Event-graph nodes that screens reach by id ("tutorial_buy_car").
+  void RegistEntity(std::string_view id, EntityBehaviour* node);
+  void UnregistEntity(std::string_view id);
+  // The split time field of split point n (1 to 8), or null.
+  double* TimePoint(int n);
+
+  // --- The selected race ---
+  int m_type = 1;
+  int m_index = 0;
+  std::optional<LevelRow> m_levelData;
+  int m_Mode = 0;
+  std::string m_City;
+  int m_Round = 2;
+  int m_Trafic = TRAFIC_NORMAL;
+  std::string m_reflectMap;
+  double m_reflectMapResolution = 0;
+  bool m_bOnline = false;
+  bool m_bEventGame = false;
+  std::string m_EventID;
+
+  // --- The running race ---
+  Level* m_levelManager = nullptr;
+  Car* m_player = nullptr;
+  std::map<std::string, double, std::less<>> m_achvList;
+  double m_damage = 0;
+  double m_pkDist = 0;
+  int m_taoTaiTimer = 0;
+  bool m_bRaceOver = false;
+  Protected m_timeLap;
+  Protected m_timeLapTotal;
+  double time_point_1 = 0;
+  double time_point_2 = 0;
+  double time_point_3 = 0;
+  double time_point_4 = 0;
+  double time_point_5 = 0;
+  double time_point_6 = 0;
+  double time_point_7 = 0;
+  double time_point_8 = 0;
+  double m_topSpeed = 0;
+  std::set<std::string, std::less<>> m_playerNameList;
+  EntityBehaviour* m_controlListener = nullptr;
+  int m_turorial_step = 0;
+  bool m_bTutorialPause = false;
+  std::map<std::string, EntityBehaviour*, std::less<>> m_registedEntity;
+  bool m_bshowinter = true;
+  std::optional<int> m_direction;
+  int m_playerID = 0;
+  // Slots that guide nodes fill with themselves and clear.
+  EntityBehaviour* m_tempEnt = nullptr;
+  EntityBehaviour* m_tempEntity = nullptr;
+
+  // --- The results of the last race ---
+  double m_raceTimer = 0;
+  int m_raceRank = 0;
+  int m_raceRate = 0;
+  double m_racePoint = 0;
+  double m_racePointTotal = 0;
+  double m_raceGoldTotal = 0;
+  double m_pointToReward = 1;
+  bool m_bStar4 = false;
+  bool m_bStar5 = false;
+  bool m_bArmet = false;
+  bool m_bNewArmet = false;
+  bool m_bNewRecord = false;
+  std::map<std::string, bool, std::less<>> m_bNewEventRecord;
+  ProgressEvent m_event;
+
+ private:
+  // Sets the city's colour grade and turns grading on by the player's setting.
+  void ApplyColorGrade();
+  // Forgets the level entity, the player car and the tutorial's listener,
+  // which go with the scene.
+  void DropRaceReferences();
+  void SetReflection();
+
+  Game& m_game;
+};
+
+}  // namespace racecore

@@ -1,0 +1,184 @@
+#pragma once
+// The behaviour of every racing car: the player's car, the cars of a LAN
+// room and the AI racers. The car factory binds it to a vehicle body and
+// sets it up from an upgrade record (player and LAN cars) or an AI level;
+// the car keeps every tuning value it gave the body and restores it from
+// there.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/entity_world.h"
+#include "scripts/carproperty.h"
+#include "scripts/util.h"
+
+namespace racecore {
+
+class Game;
+class Page;
+class Widget;
+struct CarRecord;
+struct CarRow;
+
+// The driver-name numbers of a car index's AI racers: begin to ending.
+struct NameRange {
+  int begin;
+  int ending;
+};
+// The range for a car index; indexes 11 and up share the last one.
+NameRange PlayerNameLibrary(int carIndex);
+
+class Car : public EntityBehaviour {
+ public:
+  explicit Car(Game& game);
+
+  // Binds the car to its body and resets the per-race fields.
+  int Init(PlacedEntity& entity) override;
+  // Per frame: the finish clock, then the AI's start boost on the simulating device.
+  int Update(double seconds) override;
+
+  // --- Entity events of the vehicle model ---
+  int Event_OnCollision(const Value& other, const Value& speedChange);
+  int Event_OnCloseCar(const Value& self, const Value& other);
+  int Event_OnDrift(const Value& state, const Value& direction);
+  int Event_OnNosControl(const Value& state, const Value& left);
+  int Event_UpdateNos(const Value& tank, const Value& state);
+  int Event_OnImpact(const Value& a, const Value& b);
+
+  // --- Set-up ---
+  // A player or LAN car from its car key and upgrade record (levels, paint).
+  void LoadProperty(std::string_view name, const CarRecord& record);
+  // An AI racer; the factory has set m_typeNum, m_aiLv, m_aiDif and m_posId.
+  void LoadAIProperty(std::string_view name, int slot);
+  void SetOnlineState(bool bAI, bool bOnline, bool bServer);
+  // Tuning of a player or LAN car from its record.
+  void InitCarParam(std::string_view name, const CarRecord& record);
+  // Tuning of an AI racer from its levels, with fresh spreads and the start boost.
+  void UpdateProperty();
+  void InitColor(std::string_view name, const CarRecord& record);
+  void InitRandomColor(std::string_view name);
+  // The player's steering limit for the speed band in m_speedLv.
+  void ParamUpdate();
+
+  // --- Race ---
+  // Starts (true) or holds (false) the car.
+  void RaceBegin(bool begin);
+  // The body's position, kept in m_pos.
+  const Vector3& GetPos();
+  bool IsPlayer() const;
+  bool IsLocalPlayer() const { return IsPlayer(); }
+  bool IsAI() const { return m_bIsAI; }
+  // While not finished, the live rank of the body; then the frozen one.
+  int GetRanking();
+  void SetRanking(int ranking) { m_ranking = ranking; }
+  // A driver-name key not yet given in this race ("playername0012").
+  std::string GetPlayerName(int carIndex, int level);
+
+  // The tuning value last given to the body for a parameter, or nothing.
+  std::optional<double> Tuned(int id) const;
+  std::optional<double> Tuned(std::string_view key) const;
+
+  // --- Identity and set-up ---
+  VehicleBody* m_object = nullptr;
+  EntityWorld* m_entitySys = nullptr;
+  std::string m_name;
+  int m_typeNum = 0;
+  int carType = 0;
+  bool m_bIsAI = false;
+  bool m_bOnline = false;
+  bool m_bServer = true;
+  std::string m_playerName;
+  std::string m_audio;
+  double m_carRate = 0;
+  int m_posId = 0;
+  int m_aiLv = 0;
+  int m_aiDif = 0;
+  int m_speedLv = 0;
+  int m_acclLv = 0;
+  int m_ctrlLv = 0;
+  int m_nosLv = 0;
+  int m_oldSpeedLv = 0;
+  Protected m_nosAddition = Set_protection(60);
+  Vector3 m_pos{0, 0, 0};
+
+  // --- Race progress ---
+  int m_Round = 0;
+  bool m_Checkpoint1 = true;
+  bool m_Checkpoint2 = true;
+  bool m_Checkpoint3 = true;
+  int m_checkNum = 0;
+  bool m_bRaceBegin = false;
+  bool m_bFinish = false;
+  bool m_bTaotai = false;
+  int m_TaotaiRank = 0;
+  double m_finishTime = 0;
+  int m_ranking = 10;
+  bool m_bAutoDrive = false;
+  int m_lastRank = 0;
+  double m_aiTimer = 0;
+  double m_aiDnmLv = 0;
+  // Passes of the beginner tutorial's checkpoint node.
+  int m_turorial_step = 0;
+
+  // --- NOS and the AI's start boost ---
+  double m_NosValue = 30;
+  double m_NosMax = 100;
+  int m_NosState = 0;
+  double m_NosComsum = 10;
+  double m_nosIncre = 0;
+  double m_nosIncreSpeed = 80;
+  int m_nosSoundId = -1;
+  double m_aiNosTimer = 0;
+  bool m_bAiNosInUse = false;
+  double m_aiNosDur = 4;
+  bool m_bCheating = true;
+  double m_cheatingTimer = 0;
+  double m_cheatingDur = 6;
+
+  // --- Drift, air and collisions ---
+  bool m_bInDrift = false;
+  bool m_bInPerfectDrift = false;
+  double m_driftTimer = 0;
+  int m_driftSoundId = -1;
+  bool m_bInTurning = false;
+  bool m_bInAir = false;
+  double m_flyTimer = 0;
+  double m_flyTimeTotal = 0;
+  bool m_bFlyLabel = false;
+  Page* m_hud = nullptr;
+  Widget* m_flyLabel = nullptr;
+  Widget* m_flyTimeTxt = nullptr;
+  bool m_bDamage = true;
+  double m_collisionTimer = 0;
+  int m_collisionCount_round = 0;
+  int m_collisionCount_race = 0;
+  int m_crashCount = 0;
+  double m_crashTimer = 0;
+  double m_collisionCost = 30;
+  double m_safeTimer = 0;
+  double m_safeTimer2 = 0;
+  double m_safeInterval2 = 5;
+
+ private:
+  // Gives the body a tuning value and keeps it.
+  void Tune(int id, double value);
+  // The top wheel spin of a speed level, or nothing when the body has no usable wheel.
+  std::optional<double> WheelMaxAngular(const CarRow& row, int speedLevel) const;
+  // Hides the effect slots a car starts without; `wind` only for player and LAN cars.
+  void HideSlots(bool wind);
+  void NightLights(std::string_view city);
+  void SetReflection();
+  void AddToLevel();
+  // Body colour entry `number` of a car key on the body's three slots.
+  void PaintColor(std::string_view name, int number);
+  void PaintDecal(std::string_view name, int number);
+  // The row of m_name, or null with a diagnostic line naming the caller.
+  const CarRow* NamedRow(std::string_view caller) const;
+
+  Game& m_game;
+  std::array<std::optional<double>, carproperty::kCount> m_tuned{};
+};
+
+}  // namespace racecore
