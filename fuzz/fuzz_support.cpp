@@ -314,9 +314,11 @@ void CheckReadsBack(const std::string& path, const headless::StoredSections& sav
     headless::Session fresh(OptionsOn(path));
     fresh.Boot();
     CheckState(fresh);
-    // A damaged file can pass the store's check at open, take the save, and
-    // fail the check of the next open, which moves it aside with the save in
-    // it. The store has to mend that; outside strict mode it is let pass.
+    // A damaged database of another program passes the store's open without
+    // its check (the check runs only on a file that already holds the save
+    // table), takes the save, and fails the check of the next open, which
+    // moves it aside with the save in it. The store has to mend that;
+    // outside strict mode it is let pass.
     if (damagedStore && !Strict() && !fresh.store.MovedAside().empty()) return;
     again = SavedSections(fresh.game);
   }
