@@ -37,6 +37,7 @@ struct GraphRoute {
   double delay = 0;
 };
 
+// A whole event graph file.
 struct GraphData {
   // Level-scene graphs stop when the level unloads; menu graphs run on.
   bool levelScene = true;

@@ -27,6 +27,7 @@ struct PathPoint {
   double jumpSeconds = 0;
 };
 
+// A named path: the track, or a camera track.
 struct PathData {
   std::string name;
   bool closed = false;
@@ -44,6 +45,7 @@ struct LinkData {
   double delay = 0;
 };
 
+// A placed entity as the file gives it.
 struct EntityData {
   int id = 0;
   std::string type;
@@ -57,6 +59,7 @@ struct EntityData {
   std::vector<int> listeners;
 };
 
+// A whole level file.
 struct LevelData {
   std::vector<PathData> paths;
   std::vector<EntityData> entities;

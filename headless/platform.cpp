@@ -21,6 +21,8 @@ Session::Session(PlatformOptions options)
   world.SetBehaviours(game.EntityBehaviours());
 }
 
+Session::~Session() { world.Unload(); }
+
 void Session::Boot() { game.GlobalInit(); }
 
 bool Session::CheckFrameLength(double duration, std::string_view caller) {

@@ -39,6 +39,10 @@ std::string DefaultLayoutDir();
 class Session {
  public:
   explicit Session(PlatformOptions options = {});
+  // The level scene goes first, while the game its behaviours know is alive.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   // The longest frame the platform runs, in seconds: one day. A host hands
   // over a long frame after the game sat in the background overnight; a

@@ -57,6 +57,7 @@ struct BodyLooks {
   bool authority = true;
 };
 
+// A vehicle body of the model, owned by its entity.
 class HeadlessVehicle : public VehicleBody {
  public:
   HeadlessVehicle(HeadlessEntity& entity, HeadlessWorld& world, VehicleModel& model, VehicleKind kind);

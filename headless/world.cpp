@@ -445,14 +445,38 @@ int HeadlessWorld::ForEachSelected(const EntitySelector& selector, Fn&& fn) {
 
 void HeadlessWorld::Deliver(int target, std::string_view input, const Value& value, double delay) {
   if (delay > 0) {
-    m_pendingInputs.push_back({m_time + delay, m_inputOrder++, target, std::string(input), value});
+    if (m_pendingInputs.size() >= kMaxPendingInputs) {
+      if (!m_pendingFullNoted) {
+        Log("input " + std::string(input) + " of entity " + std::to_string(target) + " and later ones dropped, " +
+            std::to_string(kMaxPendingInputs) + " delayed inputs wait already");
+      }
+      m_pendingFullNoted = true;
+      return;
+    }
+    m_pendingFullNoted = false;
+    PendingInput pending{m_time + delay, target, std::string(input), value};
+    const auto at = std::upper_bound(m_pendingInputs.begin(), m_pendingInputs.end(), pending.due,
+                                     [](double due, const PendingInput& p) { return due < p.due; });
+    m_pendingInputs.insert(at, std::move(pending));
     return;
   }
   HeadlessEntity* entity = Entity(target);
   if (entity == nullptr) return;
+  // One line per outside call, however often its links overrun.
   if (m_depth >= kMaxDeliveryDepth) {
-    Log(EntityText(*entity) + ": input " + std::string(input) + " dropped, links nested deeper than " +
-        std::to_string(kMaxDeliveryDepth));
+    if (!m_chainNoted) {
+      Log(EntityText(*entity) + ": input " + std::string(input) + " dropped, links nested deeper than " +
+          std::to_string(kMaxDeliveryDepth));
+    }
+    m_chainNoted = true;
+    return;
+  }
+  if (++m_chainDeliveries > kMaxChainDeliveries) {
+    if (!m_chainNoted) {
+      Log(EntityText(*entity) + ": input " + std::string(input) + " and what follows dropped, more than " +
+          std::to_string(kMaxChainDeliveries) + " inputs from one call");
+    }
+    m_chainNoted = true;
     return;
   }
   EntityBehaviour* script = entity->m_script.get();
@@ -467,6 +491,11 @@ void HeadlessWorld::Deliver(int target, std::string_view input, const Value& val
   if (answer == 0) Log(EntityText(*entity) + ": no input " + std::string(input));
 }
 
+void HeadlessWorld::StartChain() {
+  m_chainDeliveries = 0;
+  m_chainNoted = false;
+}
+
 int HeadlessWorld::FireInput(PlacedEntity& entity, std::string_view input, const Value& value) {
   HeadlessEntity* own = Entity(entity.EntityId());
   if (own != &entity) return 0;
@@ -476,7 +505,9 @@ int HeadlessWorld::FireInput(PlacedEntity& entity, std::string_view input, const
     return 0;
   }
   BusyScope busy(*this);
+  ++m_depth;
   const int answer = script->Input(input, value);
+  --m_depth;
   if (answer == 0) Log(EntityText(*own) + ": no input " + std::string(input));
   return answer;
 }
@@ -536,22 +567,19 @@ void HeadlessWorld::Frame(double seconds) {
 void HeadlessWorld::RunTimers(double seconds) {
   m_time += seconds;
   const std::uint64_t generation = m_generation;
-  // Delayed links that fell due, earliest first, then in firing order.
-  while (!m_pendingInputs.empty()) {
-    std::size_t next = m_pendingInputs.size();
-    for (std::size_t i = 0; i < m_pendingInputs.size(); ++i) {
-      const PendingInput& p = m_pendingInputs[i];
-      if (p.due > m_time + 1e-9) continue;
-      if (next == m_pendingInputs.size() || p.due < m_pendingInputs[next].due ||
-          (p.due == m_pendingInputs[next].due && p.order < m_pendingInputs[next].order)) {
-        next = i;
-      }
+  // Delayed links that fell due, earliest first, then in firing order; those
+  // they fire in turn wait for a later frame, however short their delay.
+  std::size_t due = 0;
+  while (due < m_pendingInputs.size() && m_pendingInputs[due].due <= m_time + 1e-9) ++due;
+  if (due > 0) {
+    m_dueInputs.assign(std::make_move_iterator(m_pendingInputs.begin()),
+                       std::make_move_iterator(m_pendingInputs.begin() + static_cast<std::ptrdiff_t>(due)));
+    m_pendingInputs.erase(m_pendingInputs.begin(), m_pendingInputs.begin() + static_cast<std::ptrdiff_t>(due));
+    for (std::size_t i = 0; i < m_dueInputs.size(); ++i) {
+      Deliver(m_dueInputs[i].target, m_dueInputs[i].input, m_dueInputs[i].value, 0);
+      if (generation != m_generation) return;
     }
-    if (next == m_pendingInputs.size()) break;
-    PendingInput due = std::move(m_pendingInputs[next]);
-    m_pendingInputs.erase(m_pendingInputs.begin() + static_cast<std::ptrdiff_t>(next));
-    Deliver(due.target, due.input, due.value, 0);
-    if (generation != m_generation) return;
+    m_dueInputs.clear();
   }
   // Graph steps; graphs started now begin with the next frame.
   const std::size_t graphs = m_graphs.size();

@@ -72,6 +72,7 @@ class HeadlessEntity : public PlacedEntity {
   bool m_contactsOn = false;
 };
 
+// The race camera: keeps what the system set, for tests to read.
 class HeadlessCamera : public RaceCamera {
  public:
   void SetLookHeight(double height) override { m_lookHeight = height; }
@@ -84,12 +85,19 @@ class HeadlessCamera : public RaceCamera {
 // The folder of the project's assets (scene/, eventgraph/).
 std::string DefaultAssetDir();
 
+// The entity world of the headless host; one per session.
 class HeadlessWorld : public EntityWorld {
  public:
   // Frames a level load spans: the level reports loaded on the last.
   static constexpr int kLoadFrames = 3;
   // Input deliveries nested deeper than this are dropped (a link cycle).
   static constexpr int kMaxDeliveryDepth = 32;
+  // One outside call (a frame, an input or output fired from outside)
+  // delivers at most this many inputs; the rest are dropped (links that
+  // branch in a cycle would otherwise never end).
+  static constexpr int kMaxChainDeliveries = 4096;
+  // Delayed inputs waiting at most; later ones are dropped.
+  static constexpr std::size_t kMaxPendingInputs = 4096;
 
   HeadlessWorld(Journal& journal, std::uint64_t seed, std::string assetDir = DefaultAssetDir());
   ~HeadlessWorld() override;
@@ -174,15 +182,18 @@ class HeadlessWorld : public EntityWorld {
   };
   struct PendingInput {
     double due = 0;
-    std::uint64_t order = 0;
     int target = 0;
     std::string input;
     Value value;
   };
   // Counts the calls into behaviours under way, so that an unload inside
-  // one keeps the dropped entities alive until it returns.
+  // one keeps the dropped entities alive until it returns. The outermost
+  // one is an outside call: a frame, an input fired, an output fired by
+  // the system; it begins a new budget of deliveries.
   struct BusyScope {
-    explicit BusyScope(HeadlessWorld& world) : m_world(world) { ++m_world.m_busy; }
+    explicit BusyScope(HeadlessWorld& world) : m_world(world) {
+      if (m_world.m_busy++ == 0) m_world.StartChain();
+    }
     ~BusyScope() { --m_world.m_busy; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
@@ -193,6 +204,8 @@ class HeadlessWorld : public EntityWorld {
   void FinishLoading();
   // An input to an entity: at once for delay 0, else by the world's timers.
   void Deliver(int target, std::string_view input, const Value& value, double delay);
+  // An outside call begins: its budget of deliveries is full again.
+  void StartChain();
   bool Matches(const EntitySelector& selector, const HeadlessEntity& entity) const;
   // Calls fn with the id of each entity a selector means now; how many.
   template <class Fn>
@@ -217,8 +230,10 @@ class HeadlessWorld : public EntityWorld {
   VehicleModel m_model;
   HeadlessCamera m_camera;
   std::vector<std::unique_ptr<RunningGraph>> m_graphs;
+  // By due time, then firing order.
   std::vector<PendingInput> m_pendingInputs;
-  std::uint64_t m_inputOrder = 0;
+  std::vector<PendingInput> m_dueInputs;
+  bool m_pendingFullNoted = false;
   std::unique_ptr<LevelData> m_pending;
   std::string m_pendingFile;
   int m_loadFramesLeft = 0;
@@ -230,6 +245,8 @@ class HeadlessWorld : public EntityWorld {
   std::uint64_t m_generation = 0;
   int m_busy = 0;
   int m_depth = 0;
+  int m_chainDeliveries = 0;
+  bool m_chainNoted = false;
   // What an unload or a rebinding dropped while a behaviour ran.
   std::vector<std::unique_ptr<HeadlessEntity>> m_dropped;
   std::vector<std::unique_ptr<TrackPath>> m_droppedPaths;

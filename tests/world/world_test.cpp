@@ -127,8 +127,52 @@ TEST(WorldLinks, ACycleOfLinksStopsAtTheNestingLimitWithOneLine) {
   rig.journal.Clear();
   rig.world.FireInput(*rig.world.Entity(1), "In", Value{});
   // Two Inits, the input fired, then one delivery per level of nesting.
-  EXPECT_EQ(rig.log.size(), 3u + HeadlessWorld::kMaxDeliveryDepth);
+  EXPECT_EQ(rig.log.size(), 2u + HeadlessWorld::kMaxDeliveryDepth);
   EXPECT_THAT(rig.Logs(), ElementsAre(HasSubstr("nested deeper")));
+}
+
+TEST(WorldLinks, LinksThatBranchInACycleStopAtTheDeliveryBudgetWithOneLine) {
+  WorldRig rig;
+  rig.Kind("relay", {.inputs = {"In"}, .reactions = {{"In", "Out"}}});
+  // Each delivery makes two more.
+  ASSERT_TRUE(rig.Load(TrackLevel(R"(
+    <entity id="1" type="relay"><link output="Out" target="1" input="In"/><link output="Out" target="1" input="In"/>
+    </entity>)")));
+  rig.journal.Clear();
+  rig.log.clear();
+  rig.world.FireInput(*rig.world.Entity(1), "In", Value{});
+  EXPECT_EQ(rig.log.size(), 1u + HeadlessWorld::kMaxChainDeliveries);
+  EXPECT_EQ(rig.Logs().size(), 1u);
+}
+
+TEST(WorldLinks, InputsADelayedLinkFiresWaitForALaterFrameHoweverShortTheirDelay) {
+  WorldRig rig;
+  rig.Kind("relay", {.inputs = {"In"}, .reactions = {{"In", "Out"}}});
+  ASSERT_TRUE(rig.Load(TrackLevel(R"(
+    <entity id="1" type="relay"><link output="Out" target="1" input="In" delay="0.000000000001"/></entity>)")));
+  rig.log.clear();
+  rig.world.FireInput(*rig.world.Entity(1), "In", Value{});
+  rig.Frames(3);
+  EXPECT_EQ(rig.log.size(), 4u);
+}
+
+TEST(WorldLinks, DelayedLinksThatMultiplyStopAtTheQueuesLimitWithOneLine) {
+  WorldRig rig;
+  rig.Kind("relay", {.inputs = {"In"}, .reactions = {{"In", "Out"}}});
+  ASSERT_TRUE(rig.Load(TrackLevel(R"(
+    <entity id="1" type="relay"><link output="Out" target="1" input="In" delay="0.01"/>
+      <link output="Out" target="1" input="In" delay="0.01"/><link output="Out" target="1" input="In" delay="0.01"/>
+    </entity>)")));
+  rig.journal.Clear();
+  rig.world.FireInput(*rig.world.Entity(1), "In", Value{});
+  rig.Frames(30);
+  // Each frame delivers what waits (one budget per frame) and the queue stays bounded.
+  EXPECT_LE(rig.log.size(), 1u + 30u * HeadlessWorld::kMaxChainDeliveries);
+  // One line for each frame that found the queue full.
+  const std::vector<std::string> lines = rig.Logs();
+  EXPECT_FALSE(lines.empty());
+  EXPECT_LE(lines.size(), 30u);
+  for (const std::string& line : lines) EXPECT_THAT(line, HasSubstr("delayed inputs wait already"));
 }
 
 TEST(WorldListeners, NotificationsReachEveryListenerOnce) {
