@@ -151,7 +151,85 @@ void HeadlessVehicle::StopDriving() {
   m_speed = 0;
 }
 
-void HeadlessVehicle::SetBoost(double strength) { m_boost = Sanitize(strength, 0, kMaxBoost); }
+void HeadlessVehicle::SetBoost(double strength, int level) {
+  m_boost = Sanitize(strength, 0, kMaxBoost);
+  m_boostLevel = m_boost > 0 ? std::clamp(level, 0, 2) : 0;
+}
+
+SlotEffectSet& HeadlessVehicle::SlotEffects(std::string_view slot) {
+  auto it = m_effects.find(slot);
+  if (it == m_effects.end()) it = m_effects.emplace(std::string(slot), std::make_unique<HeadlessSlotEffects>()).first;
+  return *it->second;
+}
+
+const HeadlessSlotEffects* HeadlessVehicle::EffectsAt(std::string_view slot) const {
+  const auto it = m_effects.find(slot);
+  return it == m_effects.end() ? nullptr : it->second.get();
+}
+
+int HeadlessVehicle::PlayCarLoop(std::string_view file) {
+  if (file.empty()) {
+    m_world.Log("vehicle " + std::to_string(m_entity.EntityId()) + ": no sound file given for a car loop");
+    return -1;
+  }
+  const int id = m_world.NextSoundId();
+  m_carLoops.emplace(id, std::string(file));
+  m_world.Record("car loop", std::string(file), static_cast<double>(id));
+  return id;
+}
+
+void HeadlessVehicle::FadeCarLoop(int sound) {
+  const auto it = m_carLoops.find(sound);
+  // Fading a loop that no longer plays (or never did) is nothing.
+  if (it == m_carLoops.end()) return;
+  m_world.Record("car loop fade", it->second, static_cast<double>(sound));
+  m_carLoops.erase(it);
+}
+
+// --- HeadlessSlotEffects ---
+
+void HeadlessSlotEffects::LoadSlotEffect(std::string_view file) {
+  for (std::size_t i = 0; i < m_effects.size(); ++i) {
+    if (m_effects[i].file == file) {
+      m_current = i;
+      return;
+    }
+  }
+  m_effects.push_back({std::string(file)});
+  m_current = m_effects.size() - 1;
+}
+
+void HeadlessSlotEffects::SetEffectLoops(int loops) {
+  if (m_current < m_effects.size()) m_effects[m_current].loops = std::max(0, loops);
+}
+
+void HeadlessSlotEffects::RunEffect() {
+  if (m_current >= m_effects.size()) return;
+  ++m_effects[m_current].runs;
+  m_effects[m_current].running = true;
+}
+
+void HeadlessSlotEffects::PauseEffect() {
+  if (m_current >= m_effects.size()) return;
+  ++m_effects[m_current].pauses;
+  m_effects[m_current].running = false;
+}
+
+void HeadlessSlotEffects::PauseAllEffects() {
+  ++m_pauseAll;
+  for (Effect& effect : m_effects) effect.running = false;
+}
+
+const HeadlessSlotEffects::Effect* HeadlessSlotEffects::Current() const {
+  return m_current < m_effects.size() ? &m_effects[m_current] : nullptr;
+}
+
+const HeadlessSlotEffects::Effect* HeadlessSlotEffects::Find(std::string_view file) const {
+  for (const Effect& effect : m_effects) {
+    if (effect.file == file) return &effect;
+  }
+  return nullptr;
+}
 
 Vector3 HeadlessVehicle::ReadPosition() const {
   if (m_track == nullptr) return m_entity.PlacedPosition();
