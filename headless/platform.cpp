@@ -79,6 +79,16 @@ bool Session::RunUntilLoaded(int maxFrames) {
   return RunUntil([&] { return world.IsLoaded() && !world.IsLoading(); }, maxFrames);
 }
 
+bool Session::StartRace(int maxFrames) {
+  game.levelinfo.StartLevel();
+  if (!world.IsLoading() && !world.IsLoaded()) return false;
+  if (!RunUntilLoaded(maxFrames)) {
+    world.Log("StartRace: the level did not load within " + std::to_string(maxFrames) + " frames");
+    return false;
+  }
+  return world.RunEventGraph(kLevelGraph);
+}
+
 int Session::FireInput(std::string_view entity, std::string_view input, const Value& value) {
   HeadlessEntity* target = world.Named(entity);
   if (target == nullptr) {

@@ -161,6 +161,12 @@ class HeadlessVehicle : public VehicleBody {
   const std::map<int, std::string, std::less<>>& CarLoops() const { return m_carLoops; }
   bool IsAirborne() const { return m_airLeft > 0; }
   bool IsRegistered() const { return m_registered; }
+  // A drift is on: the driver brakes in a curve (a capped stretch).
+  bool IsDrifting() const { return m_drifting; }
+  // The car hits the scenery at its next step: it loses that many km/h (at
+  // most its speed) and its behaviour hears "OnCollision" (-1, the loss).
+  // A loss that is not a number or not above 0 is refused with one line.
+  void HitScenery(double lossKmh);
   // Puts a track-bound body at the track point nearest a position, in the
   // lap it is driving; the lane follows the position's offset.
   void PlaceNear(const Vector3& position);
@@ -175,6 +181,12 @@ class HeadlessVehicle : public VehicleBody {
   void Drive(double h, double top, double accel);
   void Coast(double h);
   void Advance(double h);
+  // Drift begin and end by the driver's brake in a curve.
+  void UpdateDrift();
+  void RaiseEvent(std::string_view event, const Value& a, const Value& b);
+  // Takes part in contacts and close passes with bodies of the same class.
+  bool InContacts() const;
+  double Wrapped() const { return m_track->Wrap(m_progress); }
 
   HeadlessEntity& m_entity;
   HeadlessWorld& m_world;
@@ -191,7 +203,10 @@ class HeadlessVehicle : public VehicleBody {
   double m_boost = 0;
   int m_boostLevel = 0;
   int m_viewMode = 0;
+  bool m_drifting = false;
+  int m_driftDirection = 1;
   double m_slipAngle = 0;
+  double m_sceneryHit = 0;
   double m_headingDeviation = 0;
   std::map<std::string, std::unique_ptr<HeadlessSlotEffects>, std::less<>> m_effects;
   std::map<int, std::string, std::less<>> m_carLoops;
@@ -232,11 +247,37 @@ class VehicleModel {
   HeadlessVehicle& Body(std::size_t index) { return *m_bodies[index]; }
   std::size_t RaceCount() const { return m_race.size(); }
 
+  // Car length and width for contacts: bodies closer than both touch.
+  static constexpr double kCarLength = 4.5;
+  static constexpr double kCarWidth = 2;
+  // A pass alongside within this lane gap (and no contact) is a near miss.
+  static constexpr double kCloseLaneGap = 4;
+  // Race cars a trigger volume tells apart; later ones trigger nothing.
+  static constexpr std::size_t kMaxVolumeCars = 64;
+
+  // A trigger volume of the level on the track path.
+  void AddVolume(HeadlessEntity& entity, const VolumeData& volume);
+  // The ids of the race cars inside a volume entity, in registration order.
+  std::vector<int> Inside(int entityId) const;
+
  private:
+  struct Volume {
+    HeadlessEntity* entity = nullptr;
+    VolumeData span;
+    std::bitset<kMaxVolumeCars> inside;
+  };
+  // After each step: contacts, close passes, then trigger volumes.
+  void Contacts();
+  void Volumes();
+
   std::mt19937_64 m_random;
   std::vector<HeadlessVehicle*> m_bodies;
   std::vector<HeadlessVehicle*> m_race;
   std::vector<HeadlessVehicle*> m_ranking;
+  std::vector<Volume> m_volumes;
+  // Per pair of bodies (index a * count + b): the side a was on last step,
+  // 0 when unknown.
+  std::vector<signed char> m_sides;
   double m_accumulator = 0;
 };
 

@@ -392,6 +392,7 @@ void HeadlessWorld::FinishLoading() {
     entity.m_links = data.links;
     entity.m_listeners = data.listeners;
     if (!data.name.empty()) m_names.insert_or_assign(data.name, data.id);
+    if (data.volume) m_model.AddVolume(entity, *data.volume);
     order.push_back(&entity);
   }
   // The level's entity first, then the others in file order.
