@@ -52,7 +52,7 @@ struct RatingCase {
   double seconds;  // of perfect drift before the end
   bool inCurve;
   double slip;
-  double rated;          // AR_PERFECT_DRIFT counted
+  double rated;  // AR_PERFECT_DRIFT counted
   bool timerCleared;
 };
 

@@ -31,9 +31,8 @@ struct LapCase {
 
 TEST_F(CarLapsTest, ALapCountsOnlyWhenTheCheckpointsComeInTheTracksOrder) {
   const LapCase cases[] = {
-      {0, "L23L", 2}, {0, "L32L", 1}, {1, "L32L", 2}, {1, "L23L", 1},
-      {0, "L23L23L", 3},  // two laps
-      {0, "L2L3L", 1},    // a missed checkpoint restarts the flags at that line pass
+      {0, "L23L", 2},  {0, "L32L", 1}, {1, "L32L", 2}, {1, "L23L", 1}, {0, "L23L23L", 3},  // two laps
+      {0, "L2L3L", 1},  // a missed checkpoint restarts the flags at that line pass
   };
   info().m_Round = 5;
   for (const LapCase& c : cases) {

@@ -84,9 +84,9 @@ struct QueueCase {
 
 TEST_F(CarNosTest, TheQueueFlowsInAtEightyASecondAndIsDroppedAtAFullTank) {
   const QueueCase cases[] = {
-      {0, 100, 30, 40, 60},   // half a second: 40 in
-      {90, 40, 8, 100, 0},    // full after 7.5 frames: the rest of the queue is lost
-      {100, 10, 1, 100, 0},   // a full tank takes nothing
+      {0, 100, 30, 40, 60},  // half a second: 40 in
+      {90, 40, 8, 100, 0},   // full after 7.5 frames: the rest of the queue is lost
+      {100, 10, 1, 100, 0},  // a full tank takes nothing
   };
   for (const QueueCase& c : cases) {
     SCOPED_TRACE(c.tank);
