@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,132 @@ TEST(RaceEvents, OneSeedGivesOneRunOfEvents) {
   const std::vector<std::string> first = run();
   EXPECT_GT(first.size(), 10u);
   EXPECT_EQ(first, run());
+}
+
+}  // namespace
+}  // namespace racecore::headless
+
+namespace racecore::headless {
+namespace {
+
+TEST(RaceRecords, SlotEffectsKeepEachFileLoadedWithItsLoopsRunsAndPauses) {
+  EventRig rig;
+  HeadlessVehicle& car = rig.Car(10, 0, 30);
+  EXPECT_EQ(car.EffectsAt("nos_open_1"), nullptr);
+  SlotEffectSet& slot = car.SlotEffects("nos_open_1");
+  EXPECT_EQ(&slot, &car.SlotEffects("nos_open_1"));
+  slot.LoadSlotEffect("open.zdx");
+  slot.SetEffectLoops(0);
+  slot.RunEffect();
+  slot.LoadSlotEffect("close.zdx");
+  slot.SetEffectLoops(-3);
+  slot.RunEffect();
+  slot.PauseEffect();
+  slot.LoadSlotEffect("open.zdx");
+  slot.RunEffect();
+  const HeadlessSlotEffects* effects = car.EffectsAt("nos_open_1");
+  ASSERT_NE(effects, nullptr);
+  ASSERT_EQ(effects->Effects().size(), 2u);
+  EXPECT_EQ(effects->Current()->file, "open.zdx");
+  EXPECT_EQ(effects->Find("open.zdx")->runs, 2);
+  EXPECT_TRUE(effects->Find("open.zdx")->running);
+  EXPECT_EQ(effects->Find("close.zdx")->loops, 0);
+  EXPECT_EQ(effects->Find("close.zdx")->pauses, 1);
+  EXPECT_FALSE(effects->Find("close.zdx")->running);
+  slot.PauseAllEffects();
+  EXPECT_EQ(effects->PauseAllCount(), 1);
+  EXPECT_FALSE(effects->Find("open.zdx")->running);
+  // A slot with nothing loaded takes the calls without a record.
+  SlotEffectSet& empty = car.SlotEffects("nos_open_2");
+  empty.SetEffectLoops(2);
+  empty.RunEffect();
+  empty.PauseEffect();
+  EXPECT_EQ(car.EffectsAt("nos_open_2")->Current(), nullptr);
+}
+
+TEST(RaceRecords, CarLoopsTakeFreshIdsAndAFadeEndsOnlyALoopThatPlays) {
+  EventRig rig;
+  HeadlessVehicle& a = rig.Car(10, 0, 30);
+  HeadlessVehicle& b = rig.Car(30, 0, 30);
+  const int nos = a.PlayCarLoop("battle_nos_acc.ogg");
+  const int skid = b.PlayCarLoop("battle_brake.ogg");
+  EXPECT_GT(nos, 0);
+  EXPECT_NE(nos, skid);
+  EXPECT_EQ(a.PlayCarLoop(""), -1);
+  a.FadeCarLoop(skid);  // not this car's
+  a.FadeCarLoop(-1);
+  a.FadeCarLoop(nos);
+  a.FadeCarLoop(nos);
+  EXPECT_TRUE(a.CarLoops().empty());
+  EXPECT_EQ(b.CarLoops().size(), 1u);
+  EXPECT_THAT(rig.journal.NamesOf("car loop"), ElementsAre("battle_nos_acc.ogg", "battle_brake.ogg"));
+  EXPECT_THAT(rig.journal.NamesOf("car loop fade"), ElementsAre("battle_nos_acc.ogg"));
+  EXPECT_THAT(rig.Logs(), ElementsAre(HasSubstr("no sound file given for a car loop")));
+}
+
+TEST(RaceRecords, BoostLevelAndViewModeAreKept) {
+  EventRig rig;
+  HeadlessVehicle& car = rig.Car(10, 0, 30);
+  car.SetBoost(40, 1);
+  EXPECT_EQ(car.BoostLevel(), 1);
+  car.SetBoost(80, 2);
+  EXPECT_EQ(car.BoostLevel(), 2);
+  car.SetBoost(0, 2);
+  EXPECT_EQ(car.BoostLevel(), 0);
+  car.SetViewMode(1);
+  EXPECT_EQ(car.ViewMode(), 1);
+}
+
+TEST(RaceRecords, TheCameraKeepsTheLastViewWithItsCarOffsetsAndBlend) {
+  using View = HeadlessCamera::View;
+  EventRig rig;
+  HeadlessVehicle& car = rig.Car(10, 0, 30);
+  const int id = car.Entity().EntityId();
+  HeadlessCamera& camera = rig.world.CameraStandIn();
+  RaceCamera& race = rig.world.Camera();
+  race.UseNamedCamera("camera", false);
+  race.FlyAlongTracks("camera1_pos", "camera1_target", 20);
+  EXPECT_EQ(camera.Current().view, View::Flight);
+  EXPECT_EQ(camera.Current().name, "camera");
+  EXPECT_EQ(camera.Current().positionTrack, "camera1_pos");
+  EXPECT_EQ(camera.Current().targetTrack, "camera1_target");
+  EXPECT_EQ(camera.Current().speed, 20);
+  struct Case {
+    std::function<void()> set;
+    View view;
+    std::string name;
+    Vector3 offset;
+    double bias;
+    bool interpolate;
+  };
+  const std::vector<Case> cases = {
+      {[&] { race.FollowAtOffset(3, 1, -5, car, true); }, View::FollowOffset, "", {3, 1, -5}, 0, true},
+      {[&] { race.WatchFromPoint("cam_2", car, false); }, View::WatchFromPoint, "cam_2", {}, 0, false},
+      {[&] { race.CockpitView(car, 0, 0.5, 1, true); }, View::Cockpit, "", {0, 0.5, 1}, 0, true},
+      {[&] { race.ChaseView(car, 3, 1, -5, 0.009, false); }, View::Chase, "", {3, 1, -5}, 0.009, false},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    EXPECT_EQ(camera.Current().view, c.view);
+    EXPECT_EQ(camera.Current().car, id);
+    EXPECT_EQ(camera.Current().name, c.name);
+    EXPECT_EQ(camera.Current().offset.x, c.offset.x);
+    EXPECT_EQ(camera.Current().offset.y, c.offset.y);
+    EXPECT_EQ(camera.Current().offset.z, c.offset.z);
+    EXPECT_EQ(camera.Current().heightBias, c.bias);
+    EXPECT_EQ(camera.Current().interpolate, c.interpolate);
+    EXPECT_TRUE(camera.Current().positionTrack.empty());
+  }
+  race.SetBlendRate(0.3, 0.5);
+  EXPECT_EQ(camera.BlendRatio(), 0.3);
+  EXPECT_EQ(camera.BlendAcceleration(), 0.5);
+  EXPECT_EQ(camera.ViewChanges(), 6);
+  // A flight without a placed camera in use has none.
+  race.ChaseView(car, 0, 0, 0, 0, false);
+  race.FlyAlongTracks("camera_over_pos", "camera_over_target", 20);
+  EXPECT_EQ(camera.Current().name, "");
+  rig.world.Unload();
+  EXPECT_EQ(rig.world.CameraStandIn().Current().view, View::None);
 }
 
 }  // namespace
