@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "scripts/player/car.h"
+
 namespace racecore::headless {
 
 std::string DefaultLayoutDir() { return RACECORE_ASSETS_DIR "/ui"; }
@@ -87,6 +89,17 @@ bool Session::StartRace(int maxFrames) {
     return false;
   }
   return world.RunEventGraph(kLevelGraph);
+}
+
+bool Session::PressNos() {
+  HeadlessEntity* player = world.Named("Player");
+  auto* car = player != nullptr ? dynamic_cast<Car*>(player->Script()) : nullptr;
+  if (car == nullptr) {
+    world.Log("PressNos: there is no player's car");
+    return false;
+  }
+  car->OnNos();
+  return true;
 }
 
 int Session::FireInput(std::string_view entity, std::string_view input, const Value& value) {

@@ -86,6 +86,9 @@ class Session {
   HeadlessVehicle* Body(int id);
   // The driver of the player's car, the body named "Player"; null while there is none.
   DriverInput* PlayerDriver();
+  // Presses the NOS button of the player's car, as the race screen's button
+  // does; false, with one line, while there is no player's car.
+  bool PressNos();
   // Posts BN_CLICK from a control, as a tap on it would.
   bool Click(std::string_view page, std::string_view control);
 
