@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "headless/world.h"
 #include "scripts/carproperty.h"
@@ -456,13 +457,13 @@ void VehicleModel::Contacts() {
       const double lanes = std::fabs(a->m_lane - b->m_lane);
       const std::size_t pair = i * m_bodies.size() + j;
       if (std::fabs(ahead) < kCarLength && lanes < kCarWidth && a->m_airLeft <= 0 && b->m_airLeft <= 0) {
-        // The car behind runs into the one ahead: both go on at their mean
-        // speed, and the one behind is put back to touching distance.
+        // The car behind runs into the one ahead: like two equal balls they
+        // swap speeds, so they part again, and the one behind is put back to
+        // touching distance.
         HeadlessVehicle* rear = ahead < 0 ? a : b;
         HeadlessVehicle* front = ahead < 0 ? b : a;
-        const double change = std::fabs(rear->m_speed - front->m_speed) / 2;
-        const double mean = (rear->m_speed + front->m_speed) / 2;
-        rear->m_speed = front->m_speed = mean;
+        const double change = std::fabs(rear->m_speed - front->m_speed);
+        std::swap(rear->m_speed, front->m_speed);
         rear->m_progress -= kCarLength - std::fabs(ahead) + 1e-6;
         rear->m_segment = rear->m_track->SegmentAt(rear->Wrapped());
         m_sides[pair] = rear == a ? -1 : 1;
