@@ -1,9 +1,11 @@
 // Level files and event graphs, as the host reads them from its assets: any
-// bytes as a level file (last byte even) or as an event graph over a loaded
-// city level (last byte odd). A file is refused with exactly one log line and
-// the world as it was, or it loads; a loaded level binds its entities, runs
-// its links and cars, and unloads without a crash; cars' speeds stay finite
-// and never below 0.
+// bytes as a level file or as an event graph over a loaded city level, in a
+// world of small relaying behaviours or under the game itself (the last byte
+// chooses: 0 level, 1 graph, 2 level in the game, 3 graph in the game, by its
+// remainder of 4). A file is refused with exactly one log line and the world
+// as it was, or it loads; a loaded level binds its entities, runs its links,
+// graphs and cars, and unloads without a crash; cars' speeds stay finite and
+// never below 0, and the game's state keeps its promises.
 
 #include <cmath>
 #include <fstream>
@@ -15,7 +17,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "headless/journal.h"
+#include "headless/platform.h"
 #include "headless/world.h"
+#include "scripts/levelinfo.h"
 
 namespace {
 
@@ -70,6 +74,16 @@ struct FuzzWorld {
   HeadlessWorld world{journal, 1};
 };
 
+void CheckCars(HeadlessWorld& world) {
+  for (std::size_t i = 0; i < world.Vehicles().BodyCount(); ++i) {
+    const auto& body = world.Vehicles().Body(i);
+    Expect(std::isfinite(body.SpeedKmh()) && body.SpeedKmh() >= 0, "level file: a car's speed is not sound");
+    const racecore::Vector3 at = body.ReadPosition();
+    Expect(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z),
+           "level file: a car's position is not finite");
+  }
+}
+
 // Cars on the loaded track, driven for a while: readings stay sound.
 void Race(FuzzWorld& rig) {
   for (int k = 0; k < 3; ++k) {
@@ -82,13 +96,7 @@ void Race(FuzzWorld& rig) {
   }
   for (int frame = 0; frame < 90; ++frame) {
     rig.Frames(1);
-    for (std::size_t i = 0; i < rig.world.Vehicles().BodyCount(); ++i) {
-      const auto& body = rig.world.Vehicles().Body(i);
-      Expect(std::isfinite(body.SpeedKmh()) && body.SpeedKmh() >= 0, "level file: a car's speed is not sound");
-      const racecore::Vector3 at = body.ReadPosition();
-      Expect(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z),
-             "level file: a car's position is not finite");
-    }
+    CheckCars(rig.world);
   }
 }
 
@@ -144,15 +152,66 @@ void FuzzGraph(std::string_view text) {
   rig.Frames(1);
 }
 
+// The game on the level: a career race selected, the level graph run
+// through the intro into the race.
+void RaceInGame(racecore::headless::Session& session) {
+  for (int second = 0; second < 12; ++second) {
+    session.RunFrames(60);
+    CheckCars(session.world);
+    CheckState(session);
+  }
+  if (Verbose()) std::fprintf(stderr, "%zu cars raced\n", session.world.Vehicles().BodyCount());
+  session.game.levelinfo.StopLevel();
+  session.RunFrames(2);
+  Expect(session.world.Entities().empty(), "level file: leaving the race left entities");
+}
+
+void FuzzLevelInGame(std::string_view text) {
+  racecore::headless::Session session(OptionsOn());
+  session.Boot();
+  session.game.levelinfo.SelectLevel(1, 1);
+  const std::size_t before = session.LogLines().size();
+  if (!session.world.LoadLevelText("fuzz.lv", text)) {
+    Expect(session.LogLines().size() == before + 1, "level file: a refusal did not write exactly one line");
+    return;
+  }
+  Expect(session.RunUntilLoaded(HeadlessWorld::kLoadFrames + 1), "level file: a load did not complete in the game");
+  session.world.RunEventGraph("eventgraph/level.xml");
+  RaceInGame(session);
+}
+
+void FuzzGraphInGame(std::string_view text) {
+  racecore::headless::Session session(OptionsOn());
+  session.Boot();
+  session.game.levelinfo.SelectLevel(1, 1);
+  session.game.levelinfo.StartLevel();
+  Expect(session.RunUntilLoaded(), "event graph: the city level did not load in the game");
+  const std::size_t before = session.LogLines().size();
+  if (!session.world.RunEventGraphText("eventgraph/fuzz.xml", text)) {
+    Expect(session.LogLines().size() == before + 1, "event graph: a refusal did not write exactly one line");
+    return;
+  }
+  RaceInGame(session);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size - 1);
-  if (data[size - 1] % 2 == 0) {
-    FuzzLevel(text);
-  } else {
-    FuzzGraph(text);
+  switch (data[size - 1] % 4) {
+    case 0:
+      FuzzLevel(text);
+      break;
+    case 1:
+      FuzzGraph(text);
+      break;
+    case 2:
+      FuzzLevelInGame(text);
+      break;
+    default:
+      FuzzGraphInGame(text);
+      break;
   }
   return 0;
 }
