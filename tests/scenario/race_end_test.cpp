@@ -4,6 +4,7 @@
 // elimination keep every car in places 1..n.
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "race/race_support.h"
@@ -65,13 +66,16 @@ TEST_F(RaceEndTest, TheLapLineAndTheDirectCallsScoreOnceAndOpenOneResultPage) {
 TEST_F(RaceEndTest, TheDebugWinAtLiveRankThreeScoresThirdAndOwnsCarThree) {
   Level& level = Start(1, 1);
   Car* player = PlayerCar(s);
-  // Two rivals race on, three brake: the player passes those three.
+  // Two rivals race on, three stand on the grid: the player passes those
+  // three down the middle of the road.
   int rivals = 0;
   for (Car* car : level.m_carList) {
     if (car == player || ++rivals <= 2) continue;
-    car->m_object->SetAutoPilot(false);
-    BodyOf(s, *car).Driver() = DriverInput{true, 0, 1, 0};
+    car->m_object->StopDriving();
   }
+  const double lane = BodyOf(s, *player).Lane();
+  if (DriverInput* driver = s.PlayerDriver()) *driver = DriverInput{true, 0, 0, lane > 0 ? -1.0 : 1.0};
+  ASSERT_TRUE(s.RunUntil([&] { return std::abs(BodyOf(s, *player).Lane()) < 0.2; }, 60 * 3));
   Drive(1);
   ASSERT_TRUE(s.RunUntil([&] { return player->m_object->LiveRank() == 3; }, 60 * 120));
   info().TestWin();

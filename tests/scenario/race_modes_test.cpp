@@ -3,6 +3,7 @@
 // one journal.
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "race/race_support.h"
@@ -138,13 +139,15 @@ TEST_F(RaceModesTest, TheLastCarLeftWinsAnEliminationRace) {
   Level& level = Start(1, 3);
   Car* player = PlayerCar(s);
   Drive(1);
-  // The player out of reach: every rival goes out behind it.
+  // The rivals stand on the grid: every one goes out behind the player,
+  // who passes them down the middle of the road.
   for (Car* car : level.m_carList) {
-    if (car != player) BodyOf(s, *car).Driver() = DriverInput{true, 0, 1, 0};
+    if (car != player) car->m_object->StopDriving();
   }
-  for (Car* car : level.m_carList) {
-    if (car != player) car->m_object->SetAutoPilot(false);
-  }
+  const double lane = BodyOf(s, *player).Lane();
+  *s.PlayerDriver() = DriverInput{true, 0, 0, lane > 0 ? -1.0 : 1.0};
+  ASSERT_TRUE(s.RunUntil([&] { return std::abs(BodyOf(s, *player).Lane()) < 0.2; }, 60 * 3));
+  Drive(1);
   ASSERT_TRUE(RunToScore());
   EXPECT_FALSE(player->m_bTaotai);
   EXPECT_TRUE(player->m_bFinish);
