@@ -140,3 +140,79 @@ TEST_F(CarAiTest, NosChancesAreOnePointThreeFirstThenATenthPerLevelElseSixHundre
 
 }  // namespace
 }  // namespace racecore::race_test
+
+namespace racecore::race_test {
+namespace {
+
+// An event in London whose first rival has a recorded score to pace toward.
+class CarRivalTest : public RaceTest {
+ protected:
+  void SetUp() override {
+    TutorialDone(true);
+    s.game.events_manager.AddEvent("cup_7", {
+                                                {"race", std::string("1")},
+                                                {"title", std::string("Test Cup")},
+                                                {"car_type_limit", std::string()},
+                                                {"car_level_limit", 0.0},
+                                                {"arena", std::string("london")},
+                                                {"lap", 2.0},
+                                                {"reward_first", std::string("300_crystal")},
+                                                {"reward_second", std::string("200_crystal")},
+                                                {"reward_third", std::string("150_crystal")},
+                                                {"reward_other", std::string("reward_100_50_20")},
+                                                {"race_over_time", std::string("2027-02-01 00:00")},
+                                                {"extent", std::string("rank_10_50_200")},
+                                                {"valid", true},
+                                                {"bUseRob", true},
+                                            });
+    s.game.events_manager.GetRivals("cup_7");
+    std::vector<EventRival>& rivals = s.game.events_manager.PlayerList["cup_7"];
+    ASSERT_FALSE(rivals.empty());
+    rivals[0].fields.insert_or_assign("bRob", false);
+    rivals[0].fields.insert_or_assign("score", 95000.0);
+    ASSERT_TRUE(LoadLevel(s, -1, 1));
+    ASSERT_EQ(s.FireInput("ent_level", "Init"), 1);
+    for (Car* car : GroupCars(s, "AI")) {
+      if (car->m_posId == 1) rival = car;
+    }
+    ASSERT_NE(rival, nullptr);
+    real = &BodyOf(s, *rival);
+    body.emplace(*rival->m_object);
+    rival->m_object = &*body;
+    rival->RaceBegin(true);
+  }
+  void TearDown() override {
+    if (rival != nullptr) rival->m_object = real;
+  }
+
+  Car* rival = nullptr;
+  headless::HeadlessVehicle* real = nullptr;
+  std::optional<ScriptedBody> body;
+};
+
+TEST_F(CarRivalTest, ARivalTenMetresASecondShortOfItsPaceSpeedsUpAndFiresNosAtEveryChance) {
+  body->speedKmh = 72;  // 20 m/s
+  body->pace = 30;
+  const int speed = rival->m_speedLv;
+  const int accl = rival->m_acclLv;
+  rival->m_aiTimer = 1.5;
+  rival->m_aiNosTimer = 3.5;
+  // The step's two spreads, then the NOS draw and the burst's length.
+  s.engine.ScriptDraws({0, 0, 0.999, 0});
+  s.RunFrames(1);
+  EXPECT_DOUBLE_EQ(rival->m_aiDnmLv, 10);
+  EXPECT_EQ(rival->m_speedLv, speed + 1);
+  EXPECT_EQ(rival->m_acclLv, accl + 1);
+  EXPECT_TRUE(rival->m_bAiNosInUse);
+  const int power = *carproperty::IdOf("POWER");
+  EXPECT_DOUBLE_EQ(*real->Tuning(power), *rival->Tuned(power) * 1.5) << "the start boost comes back with the step";
+
+  body->pace = 10;
+  rival->m_aiTimer = 1.5;
+  s.RunFrames(1);
+  EXPECT_DOUBLE_EQ(rival->m_aiDnmLv, -10);
+  EXPECT_EQ(rival->m_speedLv, speed);
+}
+
+}  // namespace
+}  // namespace racecore::race_test

@@ -129,15 +129,16 @@ TEST_F(CarLapsTest, AnAiFinishesByItsOwnCountingButNotInAnEliminationRace) {
 
 TEST_F(CarLapsTest, TheFinishedPlayerDrivesItselfAndItsRankFreezes) {
   info().m_Mode = MODE_TAOTAI;
-  body->liveRank = 3;
-  EXPECT_EQ(player->GetRanking(), 3);
   player->FinishTime();
   EXPECT_TRUE(player->m_bFinish);
   EXPECT_TRUE(player->m_bAutoDrive);
   EXPECT_TRUE(real->IsAutoPilot());
   EXPECT_EQ(real->Tuning(*carproperty::IdOf("WHEEL_MAX_ANGULAR")), 100);
-  body->liveRank = 1;
-  EXPECT_EQ(player->GetRanking(), 3);
+  // The place the level's ranking gave it at the finish stays.
+  const int place = player->m_ranking;
+  EXPECT_EQ(LevelOf(s)->m_carRankList[static_cast<std::size_t>(place - 1)], player);
+  body->liveRank = place == 1 ? 2 : 1;
+  EXPECT_EQ(player->GetRanking(), place);
   // Finished once: a second call changes nothing.
   real->SetAutoPilot(false);
   player->FinishTime();

@@ -801,7 +801,7 @@ void Car::SplitPoint() {
 void Car::FinishTime() {
   if (m_bFinish) return;
   LevelInfo& info = m_game.levelinfo;
-  // RERANK
+  if (Level* level = info.m_levelManager) level->ReRanking();
   if (m_object != nullptr && (info.m_bOnline || !m_bIsAI)) {
     m_object->SetAutoPilot(true);
     if (info.m_Mode == MODE_TAOTAI) m_object->SetTuning(kWheelMaxAngular, kFinishedWheelMaxAngular);
