@@ -350,9 +350,15 @@ void Level::ReRanking() {
   const std::size_t n = m_carList.size();
   m_liveOrder.assign(m_carList.begin(), m_carList.end());
   for (Car* car : m_liveOrder) car->GetRanking();
-  // Live order, ties in the order the cars were added (the sort is stable).
-  std::stable_sort(m_liveOrder.begin(), m_liveOrder.end(),
-                   [](const Car* a, const Car* b) { return LiveRankOf(*a) < LiveRankOf(*b); });
+  // Live order, ties in the order the cars were added: an insertion sort,
+  // stable and without the buffer std::stable_sort takes.
+  for (std::size_t k = 1; k < m_liveOrder.size(); ++k) {
+    Car* car = m_liveOrder[k];
+    const int rank = LiveRankOf(*car);
+    std::size_t at = k;
+    for (; at > 0 && LiveRankOf(*m_liveOrder[at - 1]) > rank; --at) m_liveOrder[at] = m_liveOrder[at - 1];
+    m_liveOrder[at] = car;
+  }
   m_carRankList.assign(n, nullptr);
   for (Car* car : m_liveOrder) {
     if (!car->m_bFinish) continue;
