@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entity/level.h"
+#include "events/events_support.h"
 #include "headless/platform.h"
 #include "scripts/levelinfo.h"
 #include "scripts/player/car.h"
@@ -44,6 +45,12 @@ inline std::vector<std::string> HostCallsSince(const Session& s, std::size_t mar
     if (call.kind != "log") lines.push_back(call.kind + " " + call.name);
   }
   return lines;
+}
+
+// A running event in London without limits whose rivals are the server's
+// robots, over two laps.
+inline ServiceRecord LondonRobotEvent() {
+  return events_test::With(events_test::With(events_test::GoodEvent(), "lap", 2.0), "bUseRob", true);
 }
 
 // The car behaviour of an entity, or null.
