@@ -90,6 +90,14 @@ inline bool LoadLevel(Session& s, int type, int index) {
   return s.RunUntilLoaded();
 }
 
+// Selects a level, starts it through the level graph as the loading page
+// does and runs until the race has begun; false when it never began.
+inline bool RunToRaceBegin(Session& s, int type, int index) {
+  s.game.levelinfo.SelectLevel(type, index);
+  if (!s.StartRace()) return false;
+  return s.RunUntil([&] { return LevelOf(s) != nullptr && LevelOf(s)->m_bRaceBegin; }, 60 * 20);
+}
+
 // A booted game on a fresh headless platform.
 class RaceTest : public ::testing::Test {
  protected:

@@ -19,9 +19,7 @@ class RaceModesTest : public RaceTest {
   // Starts the race of a level through the graph and runs it to its start.
   Level& Start(int type, int index) {
     TutorialDone(true);
-    info().SelectLevel(type, index);
-    EXPECT_TRUE(s.StartRace());
-    EXPECT_TRUE(s.RunUntil([&] { return LevelOf(s) != nullptr && LevelOf(s)->m_bRaceBegin; }, 60 * 20));
+    EXPECT_TRUE(RunToRaceBegin(s, type, index));
     m_mark = Mark();
     return *LevelOf(s);
   }
