@@ -84,4 +84,39 @@ void BM_RaceFrameSpawnedGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrameSpawnedGrid);
 
+// A race while it runs: level 1 of the first class started through the level
+// graph as the loading page does, past the intro and RACE_BEGIN, the player
+// at full throttle, the laps set so that nobody finishes while it is
+// measured. The frame runs the level's race loop (clock, ranking reads,
+// announcer gate, traffic), every car's NOS, drift, air, collision and lap
+// logic, the zones and volumes along the track and the world.
+void StartRacingFrame(Session& session) {
+  session.Boot();
+  session.game.record_racer.m_tutorial_beginner = true;
+  racecore::LevelInfo& levelinfo = session.game.levelinfo;
+  levelinfo.SelectLevel(1, 1);
+  session.StartRace();
+  levelinfo.m_Round = 100000;
+  session.RunUntil([&] { return levelinfo.GetLevelManager() != nullptr && levelinfo.GetLevelManager()->m_bRaceBegin; },
+                   60 * 20, kFrame);
+  if (racecore::headless::DriverInput* driver = session.PlayerDriver()) *driver = {true, 1, 0, 0};
+  // A few laps in: checkpoints, zones and every buffer have been through once.
+  session.RunSeconds(120, kFrame);
+}
+
+void BM_RacingFrame(benchmark::State& state) {
+  Session session;
+  StartRacingFrame(session);
+  racecore::Level* level = session.game.levelinfo.GetLevelManager();
+  const std::size_t before = racecore::bench::AllocationCount();
+  for (auto _ : state) {
+    session.Frame(kFrame);
+    // The head-up display reads the ranking every frame.
+    level->ReRanking();
+  }
+  Report(state, racecore::bench::AllocationCount() - before);
+  state.counters["race_over"] = level->m_bRaceOver ? 1 : 0;
+}
+BENCHMARK(BM_RacingFrame);
+
 }  // namespace

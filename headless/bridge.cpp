@@ -112,9 +112,11 @@ void HeadlessBridge::EnableColorGrade(bool on) {
   m_journal.Add("color grade on", on ? "on" : "off", on);
 }
 
-void HeadlessBridge::StartMotionBlur() {
+void HeadlessBridge::StartMotionBlur(double strength, double fade) {
   m_motionBlur = true;
-  m_journal.Add("motion blur", "StartMotionBlur");
+  m_blurStrength = strength;
+  m_blurFade = fade;
+  m_journal.Add("motion blur", "StartMotionBlur", strength);
 }
 
 void HeadlessBridge::StopMotionBlur() {

@@ -50,7 +50,7 @@ class HeadlessBridge : public HostBridge {
   void ResumeWorld() override;
   void SetColorGrade(std::string_view texture) override;
   void EnableColorGrade(bool on) override;
-  void StartMotionBlur() override;
+  void StartMotionBlur(double strength, double fade) override;
   void StopMotionBlur() override;
   LocalTime GetLocalTime() const override;
 
@@ -75,6 +75,8 @@ class HeadlessBridge : public HostBridge {
   const std::string& ColorGrade() const { return m_colorGrade; }
   bool IsColorGradeOn() const { return m_colorGradeOn; }
   bool IsMotionBlurOn() const { return m_motionBlur; }
+  double MotionBlurStrength() const { return m_blurStrength; }
+  double MotionBlurFade() const { return m_blurFade; }
 
  private:
   Journal& m_journal;
@@ -97,6 +99,8 @@ class HeadlessBridge : public HostBridge {
   std::string m_colorGrade;
   bool m_colorGradeOn = false;
   bool m_motionBlur = false;
+  double m_blurStrength = 0;
+  double m_blurFade = 0;
 };
 
 }  // namespace racecore::headless

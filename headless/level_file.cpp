@@ -96,6 +96,19 @@ void ReadEntity(const pugi::xml_node& node, EntityData& entity, ReadError& error
       link.delay = NumberAttribute(child, "delay", 0, 0, 3600, error);
       if (entity.links.size() >= kMaxPortsPerEntity) error.Fail(where + " has too many links");
       entity.links.push_back(std::move(link));
+    } else if (tag == "volume") {
+      OnlyAttributes(child, {"from", "to", "laneFrom", "laneTo"}, error);
+      if (entity.volume) error.Fail(where + " has two volumes");
+      VolumeData volume;
+      volume.from = NumberAttribute(child, "from", 0, 0, kMaxCoordinate, error);
+      volume.to = NumberAttribute(child, "to", 0, 0, kMaxCoordinate, error);
+      volume.laneFrom = NumberAttribute(child, "laneFrom", -100, -100, 100, error);
+      volume.laneTo = NumberAttribute(child, "laneTo", 100, -100, 100, error);
+      if (!error.Failed() && !(volume.from < volume.to)) error.Fail(where + " has a volume that ends before it begins");
+      if (!error.Failed() && !(volume.laneFrom < volume.laneTo)) {
+        error.Fail(where + " has a volume whose lanes end before they begin");
+      }
+      entity.volume = volume;
     } else if (tag == "listener") {
       OnlyAttributes(child, {"target"}, error);
       if (entity.listeners.size() >= kMaxPortsPerEntity) error.Fail(where + " has too many listeners");
@@ -189,6 +202,15 @@ std::optional<LevelData> ParseLevelFile(std::string_view text, std::string& why)
         error.Fail("there is no closed path " + std::string(kTrackPath));
       } else if (PathLength(*track) < 10) {
         error.Fail(std::string(kTrackPath) + " is shorter than 10 m");
+      } else {
+        const double length = PathLength(*track);
+        for (const EntityData& entity : level.entities) {
+          if (entity.volume && entity.volume->to > length) {
+            error.Fail("entity " + std::to_string(entity.id) + " has a volume beyond the end of " +
+                       std::string(kTrackPath));
+            break;
+          }
+        }
       }
     }
   }

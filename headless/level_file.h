@@ -45,6 +45,18 @@ struct LinkData {
   double delay = 0;
 };
 
+// A trigger volume along the track path: the stretch from `from` to `to`
+// metres after the start line (from < to, within one lap), across the lanes
+// from `laneFrom` to `laneTo` (the whole road when not given). A race car's
+// body entering or leaving it raises "Enter" or "Leave" with the body's id
+// on the entity's behaviour.
+struct VolumeData {
+  double from = 0;
+  double to = 0;
+  double laneFrom = -100;
+  double laneTo = 100;
+};
+
 // A placed entity as the file gives it.
 struct EntityData {
   int id = 0;
@@ -57,6 +69,7 @@ struct EntityData {
   std::vector<LinkData> links;
   // Ids of the entities that hear this one's notifications.
   std::vector<int> listeners;
+  std::optional<VolumeData> volume;
 };
 
 // A whole level file.

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "scripts/player/car.h"
+
 namespace racecore::headless {
 
 std::string DefaultLayoutDir() { return RACECORE_ASSETS_DIR "/ui"; }
@@ -77,6 +79,27 @@ bool Session::RunUntilOpen(std::string_view page, int maxFrames) {
 
 bool Session::RunUntilLoaded(int maxFrames) {
   return RunUntil([&] { return world.IsLoaded() && !world.IsLoading(); }, maxFrames);
+}
+
+bool Session::StartRace(int maxFrames) {
+  game.levelinfo.StartLevel();
+  if (!world.IsLoading() && !world.IsLoaded()) return false;
+  if (!RunUntilLoaded(maxFrames)) {
+    world.Log("StartRace: the level did not load within " + std::to_string(maxFrames) + " frames");
+    return false;
+  }
+  return world.RunEventGraph(kLevelGraph);
+}
+
+bool Session::PressNos() {
+  HeadlessEntity* player = world.Named("Player");
+  auto* car = player != nullptr ? dynamic_cast<Car*>(player->Script()) : nullptr;
+  if (car == nullptr) {
+    world.Log("PressNos: there is no player's car");
+    return false;
+  }
+  car->OnNos();
+  return true;
 }
 
 int Session::FireInput(std::string_view entity, std::string_view input, const Value& value) {

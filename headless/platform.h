@@ -69,6 +69,12 @@ class Session {
   // Runs frames until the level scene has loaded and its entities are
   // bound; false when that didn't happen within maxFrames.
   bool RunUntilLoaded(int maxFrames = 600);
+  // Starts the selected race as the loading page does: the race manager's
+  // StartLevel, frames until the level has loaded, then the level's event
+  // graph. False, with one line, when the level did not load within
+  // maxFrames; the graph's own refusals write theirs.
+  bool StartRace(int maxFrames = 600);
+  static constexpr std::string_view kLevelGraph = "eventgraph/level.xml";
 
   void Console(std::string_view command, const Value& param = std::string());
   // Fires an input of an entity, found by registered name or by id, as a
@@ -80,6 +86,9 @@ class Session {
   HeadlessVehicle* Body(int id);
   // The driver of the player's car, the body named "Player"; null while there is none.
   DriverInput* PlayerDriver();
+  // Presses the NOS button of the player's car, as the race screen's button
+  // does; false, with one line, while there is no player's car.
+  bool PressNos();
   // Posts BN_CLICK from a control, as a tap on it would.
   bool Click(std::string_view page, std::string_view control);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "headless/world.h"
 #include "scripts/carproperty.h"
@@ -30,6 +31,12 @@ constexpr double kGravity = 9.81;
 constexpr double kWanderMin = 2;
 constexpr double kWanderSpan = 3;
 constexpr double kWanderShare = 0.6;
+// A drift needs this speed to begin (m/s, 18 km/h). While it lasts the slip
+// angle is this many radians per unit of brake and the heading strays this
+// many radians per unit of steer.
+constexpr double kDriftMinSpeed = 5;
+constexpr double kDriftSlip = 1;
+constexpr double kDriftDeviation = 1;
 
 // NaN to the lower end, everything else into [low, high].
 double Sanitize(double value, double low, double high) {
@@ -151,7 +158,85 @@ void HeadlessVehicle::StopDriving() {
   m_speed = 0;
 }
 
-void HeadlessVehicle::SetBoost(double strength) { m_boost = Sanitize(strength, 0, kMaxBoost); }
+void HeadlessVehicle::SetBoost(double strength, int level) {
+  m_boost = Sanitize(strength, 0, kMaxBoost);
+  m_boostLevel = m_boost > 0 ? std::clamp(level, 0, 2) : 0;
+}
+
+SlotEffectSet& HeadlessVehicle::SlotEffects(std::string_view slot) {
+  auto it = m_effects.find(slot);
+  if (it == m_effects.end()) it = m_effects.emplace(std::string(slot), std::make_unique<HeadlessSlotEffects>()).first;
+  return *it->second;
+}
+
+const HeadlessSlotEffects* HeadlessVehicle::EffectsAt(std::string_view slot) const {
+  const auto it = m_effects.find(slot);
+  return it == m_effects.end() ? nullptr : it->second.get();
+}
+
+int HeadlessVehicle::PlayCarLoop(std::string_view file) {
+  if (file.empty()) {
+    m_world.Log("vehicle " + std::to_string(m_entity.EntityId()) + ": no sound file given for a car loop");
+    return -1;
+  }
+  const int id = m_world.NextSoundId();
+  m_carLoops.emplace(id, std::string(file));
+  m_world.Record("car loop", std::string(file), static_cast<double>(id));
+  return id;
+}
+
+void HeadlessVehicle::FadeCarLoop(int sound) {
+  const auto it = m_carLoops.find(sound);
+  // Fading a loop that no longer plays (or never did) is nothing.
+  if (it == m_carLoops.end()) return;
+  m_world.Record("car loop fade", it->second, static_cast<double>(sound));
+  m_carLoops.erase(it);
+}
+
+// --- HeadlessSlotEffects ---
+
+void HeadlessSlotEffects::LoadSlotEffect(std::string_view file) {
+  for (std::size_t i = 0; i < m_effects.size(); ++i) {
+    if (m_effects[i].file == file) {
+      m_current = i;
+      return;
+    }
+  }
+  m_effects.push_back({std::string(file)});
+  m_current = m_effects.size() - 1;
+}
+
+void HeadlessSlotEffects::SetEffectLoops(int loops) {
+  if (m_current < m_effects.size()) m_effects[m_current].loops = std::max(0, loops);
+}
+
+void HeadlessSlotEffects::RunEffect() {
+  if (m_current >= m_effects.size()) return;
+  ++m_effects[m_current].runs;
+  m_effects[m_current].running = true;
+}
+
+void HeadlessSlotEffects::PauseEffect() {
+  if (m_current >= m_effects.size()) return;
+  ++m_effects[m_current].pauses;
+  m_effects[m_current].running = false;
+}
+
+void HeadlessSlotEffects::PauseAllEffects() {
+  ++m_pauseAll;
+  for (Effect& effect : m_effects) effect.running = false;
+}
+
+const HeadlessSlotEffects::Effect* HeadlessSlotEffects::Current() const {
+  return m_current < m_effects.size() ? &m_effects[m_current] : nullptr;
+}
+
+const HeadlessSlotEffects::Effect* HeadlessSlotEffects::Find(std::string_view file) const {
+  for (const Effect& effect : m_effects) {
+    if (effect.file == file) return &effect;
+  }
+  return nullptr;
+}
 
 Vector3 HeadlessVehicle::ReadPosition() const {
   if (m_track == nullptr) return m_entity.PlacedPosition();
@@ -187,8 +272,58 @@ double HeadlessVehicle::PaceForScore(double scoreMs, int laps) const {
   return std::isfinite(pace) ? std::min(pace, 1e9) : 0;
 }
 
+void HeadlessVehicle::HitScenery(double lossKmh) {
+  if (!(lossKmh > 0) || !std::isfinite(lossKmh)) {
+    m_world.Log("vehicle " + std::to_string(m_entity.EntityId()) + ": a scenery hit needs a speed loss above 0 km/h");
+    return;
+  }
+  m_sceneryHit += lossKmh;
+}
+
+void HeadlessVehicle::RaiseEvent(std::string_view event, const Value& a, const Value& b) {
+  if (EntityBehaviour* script = m_entity.Script()) script->EntityEvent(event, a, b);
+}
+
+bool HeadlessVehicle::InContacts() const {
+  return m_track != nullptr && m_entity.ContactsOn() && m_entity.AssignedContactClass() != kNoHandle;
+}
+
+void HeadlessVehicle::UpdateDrift() {
+  const bool driven = m_driving && IsPlayerKind() && !m_autoPilot && m_driver.active && m_airLeft <= 0;
+  const double brake = Clamp01(m_driver.brake);
+  const bool braking = driven && brake > 0 && std::isfinite(m_track->CapOf(m_segment));
+  if (m_drifting) {
+    if (braking && m_speed > 0) {
+      m_slipAngle = kDriftSlip * brake;
+      m_headingDeviation = kDriftDeviation * std::fabs(Sanitize(m_driver.steer, -1, 1));
+      return;
+    }
+    // The readings of the drift hold while its end is heard.
+    m_drifting = false;
+    RaiseEvent("OnDrift", 1.0, static_cast<double>(m_driftDirection));
+    if (!m_drifting) m_slipAngle = m_headingDeviation = 0;
+    return;
+  }
+  if (!braking || m_speed < kDriftMinSpeed) return;
+  m_drifting = true;
+  // The side the curve turns to: 1 toward positive lanes, -1 the other way.
+  const Vector3 side = SideOf(m_track->DirectionAt(m_track->SegmentStart(m_segment)));
+  const Vector3 next = m_track->DirectionAt(m_track->SegmentEnd(m_segment) + 0.01);
+  m_driftDirection = side.x * next.x + side.z * next.z >= 0 ? 1 : -1;
+  m_slipAngle = kDriftSlip * brake;
+  m_headingDeviation = kDriftDeviation * std::fabs(Sanitize(m_driver.steer, -1, 1));
+  RaiseEvent("OnDrift", 0.0, static_cast<double>(m_driftDirection));
+}
+
 void HeadlessVehicle::Step(double h) {
   if (m_track == nullptr) return;
+  if (m_sceneryHit > 0) {
+    const double loss = std::min(m_sceneryHit, m_speed * 3.6);
+    m_sceneryHit = 0;
+    m_speed -= loss / 3.6;
+    RaiseEvent("OnCollision", -1.0, loss);
+  }
+  UpdateDrift();
   if (!m_driving) {
     m_speed = 0;
     return;
@@ -199,7 +334,7 @@ void HeadlessVehicle::Step(double h) {
     Advance(h);
     if (m_airLeft <= 1e-9) {
       m_airLeft = 0;
-      if (EntityBehaviour* script = m_entity.Script()) script->EntityEvent("OnImpact", Value{}, Value{});
+      RaiseEvent("OnImpact", Value{}, Value{});
     }
     return;
   }
@@ -283,7 +418,97 @@ VehicleModel::VehicleModel(std::uint64_t seed) : m_random(seed ^ 0x9e3779b97f4a7
   m_ranking.reserve(16);
 }
 
-void VehicleModel::Add(HeadlessVehicle& body) { m_bodies.push_back(&body); }
+void VehicleModel::Add(HeadlessVehicle& body) {
+  m_bodies.push_back(&body);
+  // Sides of the pairs are learnt anew.
+  m_sides.assign(m_bodies.size() * m_bodies.size(), 0);
+}
+
+void VehicleModel::AddVolume(HeadlessEntity& entity, const VolumeData& volume) {
+  m_volumes.push_back({&entity, volume, {}});
+}
+
+std::vector<int> VehicleModel::Inside(int entityId) const {
+  std::vector<int> ids;
+  for (const Volume& volume : m_volumes) {
+    if (volume.entity->EntityId() != entityId) continue;
+    for (const HeadlessVehicle* body : m_race) {
+      const auto order = static_cast<std::size_t>(body->m_order);
+      if (order < kMaxVolumeCars && volume.inside.test(order)) ids.push_back(body->m_entity.EntityId());
+    }
+  }
+  return ids;
+}
+
+void VehicleModel::Contacts() {
+  for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+    for (std::size_t j = i + 1; j < m_bodies.size(); ++j) {
+      HeadlessVehicle* a = m_bodies[i];
+      HeadlessVehicle* b = m_bodies[j];
+      if (!a->InContacts() || !b->InContacts() || a->m_track != b->m_track ||
+          a->m_entity.AssignedContactClass() != b->m_entity.AssignedContactClass()) {
+        continue;
+      }
+      const double length = a->m_track->Length();
+      // How far a is ahead of b, within half a lap either way.
+      double ahead = std::fmod(a->m_progress - b->m_progress, length);
+      if (ahead >= length / 2) ahead -= length;
+      if (ahead < -length / 2) ahead += length;
+      const double lanes = std::fabs(a->m_lane - b->m_lane);
+      const std::size_t pair = i * m_bodies.size() + j;
+      if (std::fabs(ahead) < kCarLength && lanes < kCarWidth && a->m_airLeft <= 0 && b->m_airLeft <= 0) {
+        // The car behind runs into the one ahead: like two equal balls they
+        // swap speeds, so they part again, and the one behind is put back to
+        // touching distance.
+        HeadlessVehicle* rear = ahead < 0 ? a : b;
+        HeadlessVehicle* front = ahead < 0 ? b : a;
+        const double change = std::fabs(rear->m_speed - front->m_speed);
+        std::swap(rear->m_speed, front->m_speed);
+        rear->m_progress -= kCarLength - std::fabs(ahead) + 1e-6;
+        rear->m_segment = rear->m_track->SegmentAt(rear->Wrapped());
+        m_sides[pair] = rear == a ? -1 : 1;
+        const double a_id = a->m_entity.EntityId();
+        const double b_id = b->m_entity.EntityId();
+        a->RaiseEvent("OnCollision", b_id, change * 3.6);
+        if (m_bodies.size() <= j || m_bodies[j] != b) return;
+        b->RaiseEvent("OnCollision", a_id, change * 3.6);
+        if (m_bodies.size() <= j || m_bodies[i] != a) return;
+        continue;
+      }
+      const signed char side = ahead > 0 ? 1 : -1;
+      const signed char before = m_sides[pair];
+      m_sides[pair] = side;
+      // One pass alongside: the order swapped close by, with no contact.
+      if (before == 0 || before == side || std::fabs(ahead) >= kCarLength || lanes >= kCloseLaneGap) continue;
+      HeadlessVehicle* passer = side > 0 ? a : b;
+      HeadlessVehicle* passed = side > 0 ? b : a;
+      passer->RaiseEvent("OnCloseCar", static_cast<double>(passer->m_entity.EntityId()),
+                         static_cast<double>(passed->m_entity.EntityId()));
+      if (m_bodies.size() <= j || m_bodies[i] != a || m_bodies[j] != b) return;
+    }
+  }
+}
+
+void VehicleModel::Volumes() {
+  for (std::size_t v = 0; v < m_volumes.size(); ++v) {
+    for (std::size_t r = 0; r < m_race.size() && v < m_volumes.size(); ++r) {
+      HeadlessVehicle* body = m_race[r];
+      const auto order = static_cast<std::size_t>(body->m_order);
+      if (order >= kMaxVolumeCars) continue;
+      const VolumeData& span = m_volumes[v].span;
+      bool in = false;
+      if (body->m_track != nullptr) {
+        const double d = body->Wrapped();
+        in = d >= span.from && d < span.to && body->m_lane >= span.laneFrom && body->m_lane <= span.laneTo;
+      }
+      if (in == m_volumes[v].inside.test(order)) continue;
+      m_volumes[v].inside.set(order, in);
+      if (EntityBehaviour* script = m_volumes[v].entity->Script()) {
+        script->EntityEvent(in ? "Enter" : "Leave", static_cast<double>(body->m_entity.EntityId()), Value{});
+      }
+    }
+  }
+}
 
 void VehicleModel::Register(HeadlessVehicle& body) {
   if (body.m_registered) return;
@@ -305,6 +530,9 @@ void VehicleModel::Advance(double seconds) {
       break;
     }
     for (std::size_t i = 0; i < m_bodies.size(); ++i) m_bodies[i]->Step(kStep);
+    Rank();
+    Contacts();
+    Volumes();
   }
   if (m_accumulator < 0) m_accumulator = 0;
   Rank();
@@ -328,6 +556,8 @@ void VehicleModel::Rank() {
 
 void VehicleModel::Clear() {
   m_bodies.clear();
+  m_volumes.clear();
+  m_sides.clear();
   m_race.clear();
   m_ranking.clear();
   m_accumulator = 0;

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,6 +58,36 @@ struct BodyLooks {
   bool authority = true;
 };
 
+// The effects of one slot of a body, as the system set them, for tests to
+// read. Each file loaded once keeps its own record; the last loaded is the
+// current one.
+class HeadlessSlotEffects : public SlotEffectSet {
+ public:
+  struct Effect {
+    std::string file;
+    int loops = 0;
+    int runs = 0;
+    int pauses = 0;
+    bool running = false;
+  };
+  void LoadSlotEffect(std::string_view file) override;
+  void SetEffectLoops(int loops) override;
+  void RunEffect() override;
+  void PauseEffect() override;
+  void PauseAllEffects() override;
+
+  const std::vector<Effect>& Effects() const { return m_effects; }
+  // The effect last loaded, or null.
+  const Effect* Current() const;
+  const Effect* Find(std::string_view file) const;
+  int PauseAllCount() const { return m_pauseAll; }
+
+ private:
+  std::vector<Effect> m_effects;
+  std::size_t m_current = 0;
+  int m_pauseAll = 0;
+};
+
 // A vehicle body of the model, owned by its entity.
 class HeadlessVehicle : public VehicleBody {
  public:
@@ -88,13 +119,20 @@ class HeadlessVehicle : public VehicleBody {
   void SetReflection(std::string_view texture, double resolution) override;
   void AttachSlot(std::string_view slot) override;
   void DetachSlot(std::string_view slot) override;
+  SlotEffectSet& SlotEffects(std::string_view slot) override;
+  int PlayCarLoop(std::string_view file) override;
+  void FadeCarLoop(int sound) override;
+  void SetViewMode(int mode) override { m_viewMode = mode; }
   void StartDriving() override { m_driving = true; }
   void StopDriving() override;
   bool IsDriving() const override { return m_driving; }
-  void SetBoost(double strength) override;
+  void SetBoost(double strength, int level) override;
   Vector3 ReadPosition() const override;
   double SpeedKmh() const override { return m_speed * 3.6; }
   int LiveRank() const override { return m_rank; }
+  bool OnGround() const override { return m_airLeft <= 0; }
+  double SlipAngle() const override { return m_slipAngle; }
+  double HeadingDeviation() const override { return m_headingDeviation; }
   double TrackGap(const VehicleBody& other) const override;
   double PaceForScore(double scoreMs, int laps) const override;
 
@@ -115,8 +153,20 @@ class HeadlessVehicle : public VehicleBody {
   double TopSpeedMs() const { return m_topSpeed; }
   double AccelerationMs2() const { return m_acceleration; }
   double Boost() const { return m_boost; }
+  int BoostLevel() const { return m_boostLevel; }
+  int ViewMode() const { return m_viewMode; }
+  // The effects of a slot, or null when the system never asked for them.
+  const HeadlessSlotEffects* EffectsAt(std::string_view slot) const;
+  // Car loops playing now: id -> file.
+  const std::map<int, std::string, std::less<>>& CarLoops() const { return m_carLoops; }
   bool IsAirborne() const { return m_airLeft > 0; }
   bool IsRegistered() const { return m_registered; }
+  // A drift is on: the driver brakes in a curve (a capped stretch).
+  bool IsDrifting() const { return m_drifting; }
+  // The car hits the scenery at its next step: it loses that many km/h (at
+  // most its speed) and its behaviour hears "OnCollision" (-1, the loss).
+  // A loss that is not a number or not above 0 is refused with one line.
+  void HitScenery(double lossKmh);
   // Puts a track-bound body at the track point nearest a position, in the
   // lap it is driving; the lane follows the position's offset.
   void PlaceNear(const Vector3& position);
@@ -131,6 +181,12 @@ class HeadlessVehicle : public VehicleBody {
   void Drive(double h, double top, double accel);
   void Coast(double h);
   void Advance(double h);
+  // Drift begin and end by the driver's brake in a curve.
+  void UpdateDrift();
+  void RaiseEvent(std::string_view event, const Value& a, const Value& b);
+  // Takes part in contacts and close passes with bodies of the same class.
+  bool InContacts() const;
+  double Wrapped() const { return m_track->Wrap(m_progress); }
 
   HeadlessEntity& m_entity;
   HeadlessWorld& m_world;
@@ -145,6 +201,15 @@ class HeadlessVehicle : public VehicleBody {
   bool m_autoPilot = false;
   bool m_driving = false;
   double m_boost = 0;
+  int m_boostLevel = 0;
+  int m_viewMode = 0;
+  bool m_drifting = false;
+  int m_driftDirection = 1;
+  double m_slipAngle = 0;
+  double m_sceneryHit = 0;
+  double m_headingDeviation = 0;
+  std::map<std::string, std::unique_ptr<HeadlessSlotEffects>, std::less<>> m_effects;
+  std::map<int, std::string, std::less<>> m_carLoops;
   const TrackPath* m_track = nullptr;
   double m_progress = 0;
   double m_lane = 0;
@@ -182,11 +247,37 @@ class VehicleModel {
   HeadlessVehicle& Body(std::size_t index) { return *m_bodies[index]; }
   std::size_t RaceCount() const { return m_race.size(); }
 
+  // Car length and width for contacts: bodies closer than both touch.
+  static constexpr double kCarLength = 4.5;
+  static constexpr double kCarWidth = 2;
+  // A pass alongside within this lane gap (and no contact) is a near miss.
+  static constexpr double kCloseLaneGap = 4;
+  // Race cars a trigger volume tells apart; later ones trigger nothing.
+  static constexpr std::size_t kMaxVolumeCars = 64;
+
+  // A trigger volume of the level on the track path.
+  void AddVolume(HeadlessEntity& entity, const VolumeData& volume);
+  // The ids of the race cars inside a volume entity, in registration order.
+  std::vector<int> Inside(int entityId) const;
+
  private:
+  struct Volume {
+    HeadlessEntity* entity = nullptr;
+    VolumeData span;
+    std::bitset<kMaxVolumeCars> inside;
+  };
+  // After each step: contacts, close passes, then trigger volumes.
+  void Contacts();
+  void Volumes();
+
   std::mt19937_64 m_random;
   std::vector<HeadlessVehicle*> m_bodies;
   std::vector<HeadlessVehicle*> m_race;
   std::vector<HeadlessVehicle*> m_ranking;
+  std::vector<Volume> m_volumes;
+  // Per pair of bodies (index a * count + b): the side a was on last step,
+  // 0 when unknown.
+  std::vector<signed char> m_sides;
   double m_accumulator = 0;
 };
 

@@ -100,6 +100,75 @@ void HeadlessEntity::NotifyListeners(std::string_view event, const Value& a, con
   m_world.Notify(*this, event, a, b);
 }
 
+// --- HeadlessCamera ---
+
+void HeadlessCamera::SetView(ViewState view) {
+  m_view = std::move(view);
+  ++m_changes;
+}
+
+void HeadlessCamera::UseNamedCamera(std::string_view name, bool interpolate) {
+  ViewState view;
+  view.view = View::Named;
+  view.name = std::string(name);
+  view.interpolate = interpolate;
+  SetView(std::move(view));
+}
+
+void HeadlessCamera::FlyAlongTracks(std::string_view positionTrack, std::string_view targetTrack, double speed) {
+  // The placed camera in use flies; without one the flight has no camera.
+  ViewState view;
+  view.view = View::Flight;
+  view.name = m_view.view == View::Named || m_view.view == View::Flight ? m_view.name : std::string();
+  view.positionTrack = std::string(positionTrack);
+  view.targetTrack = std::string(targetTrack);
+  view.speed = speed;
+  SetView(std::move(view));
+}
+
+void HeadlessCamera::FollowAtOffset(double x, double y, double z, const VehicleBody& car, bool interpolate) {
+  ViewState view;
+  view.view = View::FollowOffset;
+  view.car = car.Entity().EntityId();
+  view.offset = {x, y, z};
+  view.interpolate = interpolate;
+  SetView(std::move(view));
+}
+
+void HeadlessCamera::WatchFromPoint(std::string_view name, const VehicleBody& car, bool interpolate) {
+  ViewState view;
+  view.view = View::WatchFromPoint;
+  view.name = std::string(name);
+  view.car = car.Entity().EntityId();
+  view.interpolate = interpolate;
+  SetView(std::move(view));
+}
+
+void HeadlessCamera::CockpitView(const VehicleBody& car, double x, double y, double z, bool interpolate) {
+  ViewState view;
+  view.view = View::Cockpit;
+  view.car = car.Entity().EntityId();
+  view.offset = {x, y, z};
+  view.interpolate = interpolate;
+  SetView(std::move(view));
+}
+
+void HeadlessCamera::ChaseView(const VehicleBody& car, double x, double y, double z, double heightBias,
+                               bool interpolate) {
+  ViewState view;
+  view.view = View::Chase;
+  view.car = car.Entity().EntityId();
+  view.offset = {x, y, z};
+  view.heightBias = heightBias;
+  view.interpolate = interpolate;
+  SetView(std::move(view));
+}
+
+void HeadlessCamera::SetBlendRate(double ratio, double acceleration) {
+  m_blendRatio = ratio;
+  m_blendAcceleration = acceleration;
+}
+
 // --- HeadlessWorld ---
 
 HeadlessWorld::HeadlessWorld(Journal& journal, std::uint64_t seed, std::string assetDir)
@@ -117,6 +186,10 @@ void HeadlessWorld::Log(std::string line) {
   }
   if (line.size() > 400) line.resize(400);
   m_journal.Add("log", std::move(line));
+}
+
+void HeadlessWorld::Record(std::string kind, std::string name, Value param) {
+  m_journal.Add(std::move(kind), std::move(name), std::move(param));
 }
 
 HeadlessEntity* HeadlessWorld::Entity(int id) {
@@ -319,6 +392,7 @@ void HeadlessWorld::FinishLoading() {
     entity.m_links = data.links;
     entity.m_listeners = data.listeners;
     if (!data.name.empty()) m_names.insert_or_assign(data.name, data.id);
+    if (data.volume) m_model.AddVolume(entity, *data.volume);
     order.push_back(&entity);
   }
   // The level's entity first, then the others in file order.

@@ -75,11 +75,46 @@ class HeadlessEntity : public PlacedEntity {
 // The race camera: keeps what the system set, for tests to read.
 class HeadlessCamera : public RaceCamera {
  public:
+  enum class View { None, Named, Flight, FollowOffset, WatchFromPoint, Cockpit, Chase };
+  // The view last set; fields a view doesn't use keep their defaults.
+  struct ViewState {
+    View view = View::None;
+    // The placed camera's name (Named, Flight, WatchFromPoint).
+    std::string name;
+    std::string positionTrack;
+    std::string targetTrack;
+    double speed = 0;
+    // The car's body id, or -1.
+    int car = -1;
+    Vector3 offset;
+    double heightBias = 0;
+    bool interpolate = false;
+  };
+
   void SetLookHeight(double height) override { m_lookHeight = height; }
+  void UseNamedCamera(std::string_view name, bool interpolate) override;
+  void FlyAlongTracks(std::string_view positionTrack, std::string_view targetTrack, double speed) override;
+  void FollowAtOffset(double x, double y, double z, const VehicleBody& car, bool interpolate) override;
+  void WatchFromPoint(std::string_view name, const VehicleBody& car, bool interpolate) override;
+  void CockpitView(const VehicleBody& car, double x, double y, double z, bool interpolate) override;
+  void ChaseView(const VehicleBody& car, double x, double y, double z, double heightBias, bool interpolate) override;
+  void SetBlendRate(double ratio, double acceleration) override;
+
   double LookHeight() const { return m_lookHeight; }
+  const ViewState& Current() const { return m_view; }
+  double BlendRatio() const { return m_blendRatio; }
+  double BlendAcceleration() const { return m_blendAcceleration; }
+  // Views set since the level loaded.
+  int ViewChanges() const { return m_changes; }
 
  private:
+  void SetView(ViewState view);
+
   double m_lookHeight = 0;
+  ViewState m_view;
+  double m_blendRatio = 0;
+  double m_blendAcceleration = 0;
+  int m_changes = 0;
 };
 
 // The folder of the project's assets (scene/, eventgraph/).
@@ -167,6 +202,10 @@ class HeadlessWorld : public EntityWorld {
 
   // --- For entities and bodies ---
   void Log(std::string line);
+  // A journal entry of a host call that is no diagnostic (sounds of a car).
+  void Record(std::string kind, std::string name, Value param = {});
+  // A fresh id for a sound of a car, never reused in the session.
+  int NextSoundId() { return ++m_lastSoundId; }
   // Makes a fresh behaviour of a type name for an entity, binds it and runs
   // its Init; null (with one line) when no behaviour has the name.
   EntityBehaviour* BindScript(HeadlessEntity& entity, std::string_view behaviour);
@@ -244,6 +283,7 @@ class HeadlessWorld : public EntityWorld {
   // Bumped by every unload: loops over a frame stop when it changes.
   std::uint64_t m_generation = 0;
   int m_busy = 0;
+  int m_lastSoundId = 0;
   int m_depth = 0;
   int m_chainDeliveries = 0;
   bool m_chainNoted = false;

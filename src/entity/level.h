@@ -63,6 +63,18 @@ class Level : public EntityBehaviour {
   int GetDirection() const { return m_direction; }
   // The race clock in seconds.
   double GetRaceTimer() const { return Get_protection(m_raceTimer); }
+  // Rebuilds m_carRankList as places 1..n of every car: finished cars keep
+  // their frozen places (a later claim of a taken place gets the next free
+  // one), the cars still racing fill the free places in live order.
+  void ReRanking();
+  // Eliminates the last car still racing; ends the race when the player is
+  // out or only one car is left.
+  void Taotai();
+  // The leading car and the last-placed car, or null without cars.
+  Car* GetFistPlacePlayer() const;
+  Car* GetLastPlacePlayer() const;
+  // The repair scene's camera over the player's start point.
+  void StartFixCamera();
 
   std::vector<Car*> m_carList;
   std::vector<Car*> m_carRankList;
@@ -82,15 +94,29 @@ class Level : public EntityBehaviour {
   int m_direction = 0;
   std::vector<int> m_playerStartPos;
   int m_aiCount = 5;
+  // A result page was opened for this race.
+  bool m_bShowOver = false;
   // The level record as it was when the graph's Init copied it (not in a LAN race).
   std::optional<LevelRow> m_levelData;
 
  private:
   void Fire(std::string_view port, int value);
-  // One line for an input whose work the race loop does not take yet.
-  void NotYet(std::string_view input);
+  void FireValue(std::string_view port, const Value& value);
+  // The camera "camera" cut to, flying along a pair of the level's tracks.
+  void FlyCamera(std::string_view positionTrack, std::string_view targetTrack);
+  // Head-to-head: the distance to the opponent in levelinfo's m_pkDist.
+  void UpdatePkDist();
+  // Elimination: one tick of the clock.
+  void TaotaiTick();
+  // The opponent's body in a head-to-head race, or null.
+  VehicleBody* PkOpponent(const VehicleBody& own);
+  VehicleBody* PlayerBody() const;
 
   Game& m_game;
+  UnitGroup m_playerGroup = kNoHandle;
+  UnitGroup m_aiGroup = kNoHandle;
+  // Scratch of ReRanking, kept to reuse its room.
+  std::vector<Car*> m_liveOrder;
 };
 
 }  // namespace racecore

@@ -19,6 +19,7 @@ namespace racecore {
 
 class EntityWorld;
 class PlacedEntity;
+class SlotEffectSet;
 class VehicleBody;
 
 // Handles the world gives out by name once, so per-frame code works by index.
@@ -135,6 +136,19 @@ class PlacedEntity {
   virtual VehicleBody* AsVehicle() = 0;
 };
 
+// The effects at one slot of a vehicle body: an effect file is loaded, given
+// a loop count (0 plays once) and run; pausing stops it where it is.
+class SlotEffectSet {
+ public:
+  virtual ~SlotEffectSet() = default;
+  virtual void LoadSlotEffect(std::string_view file) = 0;
+  virtual void SetEffectLoops(int loops) = 0;
+  virtual void RunEffect() = 0;
+  // Pauses the effect last loaded, or every effect of the slot.
+  virtual void PauseEffect() = 0;
+  virtual void PauseAllEffects() = 0;
+};
+
 // The kinds of vehicle body the car factory and the traffic make.
 enum class VehicleKind { PlayerVehicle, RivalVehicle, NetVehicle, TrafficVehicle };
 
@@ -182,13 +196,22 @@ class VehicleBody {
   virtual void SetReflection(std::string_view texture, double resolution) = 0;
   virtual void AttachSlot(std::string_view slot) = 0;
   virtual void DetachSlot(std::string_view slot) = 0;
+  // The effects played at a slot of the body ("nos_open_1").
+  virtual SlotEffectSet& SlotEffects(std::string_view slot) = 0;
+  // A looping sound on the car; the answer names it for FadeCarLoop (-1
+  // when it could not be played).
+  virtual int PlayCarLoop(std::string_view file) = 0;
+  virtual void FadeCarLoop(int sound) = 0;
+  // The camera view of the player's car: 0 chase, 1 cockpit.
+  virtual void SetViewMode(int mode) = 0;
 
   // Driving.
   virtual void StartDriving() = 0;
   virtual void StopDriving() = 0;
   virtual bool IsDriving() const = 0;
-  // A boost strength on top of the tuned power; 0 ends it.
-  virtual void SetBoost(double strength) = 0;
+  // A boost strength on top of the tuned power at a NOS level (1 half, 2
+  // full); a strength of 0 ends it.
+  virtual void SetBoost(double strength, int level) = 0;
 
   // Readings.
   virtual Vector3 ReadPosition() const = 0;
@@ -196,6 +219,12 @@ class VehicleBody {
   // Live position in the race, 1 = leading, lap-aware; every registered car
   // has a distinct one, finished or eliminated cars included.
   virtual int LiveRank() const = 0;
+  // The wheels touch the ground (false in the air over a jump).
+  virtual bool OnGround() const = 0;
+  // While drifting: the angle between the car's heading and its motion, and
+  // how far the heading strays from the track's, in radians.
+  virtual double SlipAngle() const = 0;
+  virtual double HeadingDeviation() const = 0;
   // Track distance to another body in metres, not signed.
   virtual double TrackGap(const VehicleBody& other) const = 0;
   // The speed in m/s that drives `laps` laps of this track in `scoreMs`
@@ -203,11 +232,26 @@ class VehicleBody {
   virtual double PaceForScore(double scoreMs, int laps) const = 0;
 };
 
-// The race camera.
+// The race camera. Each view replaces the one before; with interpolate the
+// camera blends into it at the blend rate instead of cutting.
 class RaceCamera {
  public:
   virtual ~RaceCamera() = default;
   virtual void SetLookHeight(double height) = 0;
+  // A camera placed in the level, by name ("camera").
+  virtual void UseNamedCamera(std::string_view name, bool interpolate) = 0;
+  // Flies the named camera along a position track while it looks along a
+  // target track of the level, at a speed.
+  virtual void FlyAlongTracks(std::string_view positionTrack, std::string_view targetTrack, double speed) = 0;
+  // Follows a car at an offset in the car's frame.
+  virtual void FollowAtOffset(double x, double y, double z, const VehicleBody& car, bool interpolate) = 0;
+  // Watches a car from a camera placed in the level.
+  virtual void WatchFromPoint(std::string_view name, const VehicleBody& car, bool interpolate) = 0;
+  // Sits in a car at an offset.
+  virtual void CockpitView(const VehicleBody& car, double x, double y, double z, bool interpolate) = 0;
+  // The chase view of the race, at an offset with a height bias.
+  virtual void ChaseView(const VehicleBody& car, double x, double y, double z, double heightBias, bool interpolate) = 0;
+  virtual void SetBlendRate(double ratio, double acceleration) = 0;
 };
 
 // The entity world of the loaded level.

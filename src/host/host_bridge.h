@@ -63,7 +63,8 @@ class HostBridge {
   // The colour filter of the scene and the motion blur.
   virtual void SetColorGrade(std::string_view texture) = 0;
   virtual void EnableColorGrade(bool on) = 0;
-  virtual void StartMotionBlur() = 0;
+  // Motion blur of a strength, fading at a rate.
+  virtual void StartMotionBlur(double strength, double fade) = 0;
   virtual void StopMotionBlur() = 0;
 };
 

@@ -1,10 +1,13 @@
 #include "scripts/levelinfo.h"
 
+#include <utility>
+
 #include "entity/level.h"
 #include "host/entity_world.h"
 #include "scripts/game.h"
 #include "scripts/player/car.h"
 #include "scripts/system_event.h"
+#include "ui/script/page_ops.h"
 
 namespace racecore {
 
@@ -229,6 +232,55 @@ double* LevelInfo::TimePoint(int n) {
                                       &time_point_5, &time_point_6, &time_point_7, &time_point_8};
   double* const* field = At1(fields, n);
   return field == nullptr ? nullptr : *field;
+}
+
+const RaceAchv* LevelInfo::FindRaceAchv(std::string_view name) const {
+  for (const RaceAchv& achv : RaceAchvInfo) {
+    if (achv.name == name) return &achv;
+  }
+  return nullptr;
+}
+
+RaceAchv* LevelInfo::FindRaceAchv(std::string_view name) {
+  return const_cast<RaceAchv*>(std::as_const(*this).FindRaceAchv(name));
+}
+
+void LevelInfo::AddAchv(std::string_view name) {
+  const bool always = name.starts_with("AR_RACEOVER") || name == AR_GOLD_ARMET;
+  if (!always && m_player != nullptr && m_player->m_bAutoDrive) return;
+  const RaceAchv* achv = FindRaceAchv(name);
+  if (achv == nullptr) {
+    m_game.Log("!!!!error!!!!!!no such achvName:" + std::string(name));
+    return;
+  }
+  if (const auto it = m_achvList.find(name); it != m_achvList.end()) {
+    it->second += 1;
+  } else {
+    m_achvList.emplace(std::string(name), 1);
+  }
+  if (name == AR_DANGER_DRIVE) {
+    m_game.ui_sound.PlayVoice("voice_danger");
+  } else if (name == AR_FLY || name == AR_PERFECT_DRIFT) {
+    m_game.ui_sound.PlayVoice("voice_fly");
+  }
+  if (m_player != nullptr) m_player->AddNos(achv->nosIncre);
+  if (RaceHudOps* hud = m_game.ui.GetOps<RaceHudOps>("Racing_body", "ShowTip")) hud->ShowTip(achv->symbol);
+}
+
+void LevelInfo::TestWin() {
+  if (m_levelManager == nullptr) {
+    m_game.Log("levelinfo TestWin: no level running");
+    return;
+  }
+  m_levelManager->Event_RaceOver(Value{});
+  m_game.record_car.BuyCar(3);
+  if (m_player != nullptr) m_player->FinishTime();
+  if (PlacedEntity* entity = m_levelManager->Entity()) entity->FireOutput("RaceOver", true);
+}
+
+void LevelInfo::FinishGame(double time) {
+  m_raceTimer = time;
+  m_raceRank = m_player != nullptr ? m_player->GetRanking() : 0;
 }
 
 }  // namespace racecore

@@ -24,6 +24,31 @@ class Game;
 class Level;
 struct LevelRecord;
 
+// The race achievements: each name is its own value.
+inline constexpr std::string_view AR_PERFECT_RACE = "AR_PERFECT_RACE";
+inline constexpr std::string_view AR_PERFECT_ROUND = "AR_PERFECT_ROUND";
+inline constexpr std::string_view AR_GOOD_RUSH = "AR_GOOD_RUSH";
+inline constexpr std::string_view AR_CRASH_COMBO_3 = "AR_CRASH_COMBO_3";
+inline constexpr std::string_view AR_CRASH_COMBO_5 = "AR_CRASH_COMBO_5";
+inline constexpr std::string_view AR_DANGER_DRIVE = "AR_DANGER_DRIVE";
+inline constexpr std::string_view AR_SAFE_DRIVE = "AR_SAFE_DRIVE";
+inline constexpr std::string_view AR_FLY = "AR_FLY";
+inline constexpr std::string_view AR_PERFECT_DRIFT = "AR_PERFECT_DRIFT";
+inline constexpr std::string_view AR_RACEOVER_CHAMPION = "AR_RACEOVER_CHAMPION";
+inline constexpr std::string_view AR_RACEOVER_WIN = "AR_RACEOVER_WIN";
+inline constexpr std::string_view AR_RACEOVER_BASIC = "AR_RACEOVER_BASIC";
+inline constexpr std::string_view AR_FLY_TIME = "AR_FLY_TIME";
+inline constexpr std::string_view AR_GOLD_ARMET = "AR_GOLD_ARMET";
+
+// One race achievement: the text key that the tip and the result list show,
+// its points, and the NOS the player's car gets when it is counted.
+struct RaceAchv {
+  std::string_view name;
+  std::string_view symbol;
+  double point = 0;
+  double nosIncre = 0;
+};
+
 class LevelInfo {
  public:
   explicit LevelInfo(Game& game) : m_game(game) {}
@@ -74,6 +99,20 @@ class LevelInfo {
   // The split time field of split point n (1 to 8), or null.
   double* TimePoint(int n);
 
+  // --- Race results ---
+  // The entry of an achievement name, or null.
+  const RaceAchv* FindRaceAchv(std::string_view name) const;
+  RaceAchv* FindRaceAchv(std::string_view name);
+  // Counts a race achievement for the player: its voice, its NOS to the
+  // player's car and its tip on the head-up display. While the player's car
+  // drives itself only the race-over achievements and the gold helmet count.
+  void AddAchv(std::string_view name);
+  // Debug win: the race ends at once with the player's current rank.
+  void TestWin();
+  // The race is over after `time` seconds: keeps the race time and the
+  // player's final rank.
+  void FinishGame(double time);
+
   // --- The selected race ---
   int m_type = 1;
   int m_index = 0;
@@ -87,6 +126,24 @@ class LevelInfo {
   bool m_bOnline = false;
   bool m_bEventGame = false;
   std::string m_EventID;
+
+  // The race achievements; the helmet's points are set when a race is scored.
+  std::array<RaceAchv, 14> RaceAchvInfo{{
+      {AR_PERFECT_RACE, AR_PERFECT_RACE, 10, 0},
+      {AR_PERFECT_ROUND, AR_PERFECT_ROUND, 10, 100},
+      {AR_GOOD_RUSH, AR_GOOD_RUSH, 10, 0},
+      {AR_CRASH_COMBO_3, AR_CRASH_COMBO_3, 10, 45},
+      {AR_CRASH_COMBO_5, AR_CRASH_COMBO_5, 10, 60},
+      {AR_DANGER_DRIVE, AR_DANGER_DRIVE, 2, 4},
+      {AR_SAFE_DRIVE, AR_SAFE_DRIVE, 10, 25},
+      {AR_FLY, AR_FLY, 10, 10},
+      {AR_PERFECT_DRIFT, AR_PERFECT_DRIFT, 10, 10},
+      {AR_RACEOVER_CHAMPION, AR_RACEOVER_CHAMPION, 0, 0},
+      {AR_RACEOVER_WIN, AR_RACEOVER_WIN, 0, 0},
+      {AR_RACEOVER_BASIC, AR_RACEOVER_BASIC, 0, 0},
+      {AR_FLY_TIME, AR_FLY_TIME, 5, 10},
+      {AR_GOLD_ARMET, AR_GOLD_ARMET, 0, 0},
+  }};
 
   // --- The running race ---
   Level* m_levelManager = nullptr;

@@ -87,6 +87,8 @@ int Util::RandomInt(int imin, int imax) {
   return static_cast<int>(std::floor(u * (imax - imin) + imin + 0.5));
 }
 
+bool Util::RollChance(double p) { return Unit() < p; }
+
 std::optional<int> Util::RandomIndex(std::size_t size, std::string_view caller) {
   if (size == 0) {
     m_game.Log(std::string(caller) + ": empty list");

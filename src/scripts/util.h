@@ -70,6 +70,8 @@ class Util {
   // floor(u (imax - imin) + imin + 0.5): the two ends come up half as often as
   // each inner value.
   int RandomInt(int imin, int imax);
+  // One draw of the engine's random source: true with probability p.
+  bool RollChance(double p);
 
   // One entry, drawn with RandomInt(1, count); nothing for an empty list.
   template <class T>

@@ -1,6 +1,6 @@
 // The level entity: its ports, the spawn values of each race mode, the intro
 // inputs' music, voices, fades and advert, the announcer gate it runs every
-// frame, and the race inputs it takes before the race loop runs them.
+// frame.
 
 #include <algorithm>
 
@@ -129,16 +129,9 @@ TEST_F(LevelTest, TheFadeAndAdvertInputsReachThePagesAndTheHost) {
   EXPECT_EQ(NamesSince(s, mark, "request"), std::vector<std::string>{"30"});
 }
 
-TEST_F(LevelTest, TheRaceInputsAreTakenWithOneLineEachUntilTheRaceLoopRunsThem) {
+TEST_F(LevelTest, TheZonesSpeedModesAreTakenWithoutEffect) {
   Level& level = Load(1, 1);
-  for (const char* input : {"RACE_BEGIN", "RACE_OVER", "RemoveAICars", "ShowOver"}) {
-    SCOPED_TRACE(input);
-    const std::size_t mark = Mark();
-    EXPECT_EQ(s.FireInput("ent_level", input), 1);
-    EXPECT_EQ(LogsSince(s, mark).size(), 1u);
-  }
-  for (const char* input :
-       {"Start_camera_3", "Start_camera_over", "PlayerCamera", "SPEED_MODE_AI", "SPEED_MODE_W_AI"}) {
+  for (const char* input : {"SPEED_MODE_AI", "SPEED_MODE_W_AI"}) {
     SCOPED_TRACE(input);
     const std::size_t mark = Mark();
     EXPECT_EQ(s.FireInput("ent_level", input, 4.0), 1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entity/level.h"
+#include "events/events_support.h"
 #include "headless/platform.h"
 #include "scripts/levelinfo.h"
 #include "scripts/player/car.h"
@@ -44,6 +45,12 @@ inline std::vector<std::string> HostCallsSince(const Session& s, std::size_t mar
     if (call.kind != "log") lines.push_back(call.kind + " " + call.name);
   }
   return lines;
+}
+
+// A running event in London without limits whose rivals are the server's
+// robots, over two laps.
+inline ServiceRecord LondonRobotEvent() {
+  return events_test::With(events_test::With(events_test::GoodEvent(), "lap", 2.0), "bUseRob", true);
 }
 
 // The car behaviour of an entity, or null.
@@ -81,6 +88,14 @@ inline bool LoadLevel(Session& s, int type, int index) {
   s.game.levelinfo.SelectLevel(type, index);
   s.game.levelinfo.StartLevel();
   return s.RunUntilLoaded();
+}
+
+// Selects a level, starts it through the level graph as the loading page
+// does and runs until the race has begun; false when it never began.
+inline bool RunToRaceBegin(Session& s, int type, int index) {
+  s.game.levelinfo.SelectLevel(type, index);
+  if (!s.StartRace()) return false;
+  return s.RunUntil([&] { return LevelOf(s) != nullptr && LevelOf(s)->m_bRaceBegin; }, 60 * 20);
 }
 
 // A booted game on a fresh headless platform.

@@ -49,26 +49,6 @@ Selection Read(const Game& game) {
           game.record_level.m_sel_level};
 }
 
-// A running event in London over 3 laps, without limits.
-ServiceRecord LondonEvent() {
-  return {
-      {"race", std::string("1")},
-      {"title", std::string("Test Cup")},
-      {"car_type_limit", std::string()},
-      {"car_level_limit", 0.0},
-      {"arena", std::string("london")},
-      {"lap", 3.0},
-      {"reward_first", std::string("300_crystal")},
-      {"reward_second", std::string("200_crystal")},
-      {"reward_third", std::string("150_crystal")},
-      {"reward_other", std::string("reward_100_50_20")},
-      {"race_over_time", std::string("2027-02-01 00:00")},
-      {"extent", std::string("rank_10_50_200")},
-      {"valid", true},
-      {"bUseRob", false},
-  };
-}
-
 using SelectionTest = RaceTest;
 
 struct LevelCase {
@@ -124,7 +104,7 @@ TEST_F(SelectionTest, AMissingLevelOrEventChangesNothingWithOneLine) {
 TEST_F(SelectionTest, AnEventIsSelectedWithItsRowAndIdAndLeavesTheRecordBookSelectionAlone) {
   info().SelectLevel(2, 4);
   s.game.events_manager.BeginAddEvent();
-  s.game.events_manager.AddEvent("cup_7", LondonEvent());
+  s.game.events_manager.AddEvent("cup_7", events_test::GoodEvent());
   ASSERT_EQ(s.game.events_manager.GetEventCount(), 1);
 
   info().SelectLevel(-1, 1);
@@ -148,7 +128,7 @@ TEST_F(SelectionTest, ALanRoomSetsModeCityTrafficAndTwoLapsAndKeepsTheLastSelect
 }
 
 TEST_F(SelectionTest, ALanRoomAfterAnEventRaceIsNoEventRace) {
-  s.game.events_manager.AddEvent("cup_7", LondonEvent());
+  s.game.events_manager.AddEvent("cup_7", events_test::GoodEvent());
   info().SelectLevel(-1, 1);
   ASSERT_TRUE(info().SelectOnlineLevel({MODE_NORMAL, 9, TRAFIC_CLEAR}));
   EXPECT_TRUE(info().m_bOnline);

@@ -82,22 +82,7 @@ TEST_F(ReportTest, EachStartPointReportsTheCarItMadeOnTheOutputOfItsInput) {
 }
 
 TEST_F(ReportTest, InAnEventRaceBothInputsReportOnCreatePlayer) {
-  s.game.events_manager.AddEvent("cup_7", {
-                                              {"race", std::string("1")},
-                                              {"title", std::string("Test Cup")},
-                                              {"car_type_limit", std::string()},
-                                              {"car_level_limit", 0.0},
-                                              {"arena", std::string("london")},
-                                              {"lap", 2.0},
-                                              {"reward_first", std::string("300_crystal")},
-                                              {"reward_second", std::string("200_crystal")},
-                                              {"reward_third", std::string("150_crystal")},
-                                              {"reward_other", std::string("reward_100_50_20")},
-                                              {"race_over_time", std::string("2027-02-01 00:00")},
-                                              {"extent", std::string("rank_10_50_200")},
-                                              {"valid", true},
-                                              {"bUseRob", true},
-                                          });
+  s.game.events_manager.AddEvent("cup_7", LondonRobotEvent());
   s.game.events_manager.GetRivals("cup_7");
   info().SelectLevel(-1, 1);
   Load();

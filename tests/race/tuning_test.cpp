@@ -30,11 +30,16 @@ class TuningTest : public RaceTest {
     ASSERT_EQ(s.FireInput("ent_level", "Init"), 1);
   }
   CarRecord& Record(int index) { return *s.game.record_car.GetRecord(index); }
-  // Every value the body holds is the one the car keeps.
+  // Every value the body holds is the one the car keeps (an AI that eases
+  // off below catch-up level 0 spins its wheels less than it keeps).
   void ExpectKept(const Car& car) {
     const headless::HeadlessVehicle& body = BodyOf(s, car);
     for (int id = 0; id < carproperty::kCount; ++id) {
       if (id == kPower && car.carType == 1 && car.m_bCheating) continue;
+      if (id == *carproperty::IdOf("WHEEL_MAX_ANGULAR") && car.carType == 1 && car.m_aiDnmLv < 0) {
+        EXPECT_DOUBLE_EQ(*body.Tuning(id), *car.Tuned(id) + 3 * car.m_aiDnmLv);
+        continue;
+      }
       EXPECT_EQ(body.Tuning(id), car.Tuned(id)) << carproperty::kKeys[static_cast<std::size_t>(id)];
     }
   }

@@ -235,10 +235,37 @@ TEST(LevelGraph, DrivesTheLevelThroughItsIntroToTheRaceAndLeadsTheEndings) {
     }
     return false;
   };
+  const auto delayOf = [&](const std::string& from, const std::string& input) {
+    for (const GraphRoute& route : graph->routes) {
+      if ((route.from.name == from || route.from.type == from) && route.input == input) return route.delay;
+    }
+    return -1.0;
+  };
+  // The lap line's race over stops the clock at once: a delay would add to
+  // the race time.
   EXPECT_TRUE(routed("round", "RaceOver", "ent_level", "RACE_OVER"));
-  for (const char* ending : {"Start_camera_over", "RemoveAICars", "ShowOver"}) {
+  EXPECT_EQ(delayOf("round", "RACE_OVER"), 0);
+  // The level has handled its own race over already.
+  EXPECT_FALSE(routed("ent_level", "RaceOver", "ent_level", "RACE_OVER"));
+  // Computer cars still racing finish by the lap line after the player.
+  EXPECT_FALSE(routed("round", "RaceOver", "ent_level", "RemoveAICars"));
+  EXPECT_TRUE(routed("ent_level", "RaceOver", "ent_level", "RemoveAICars"));
+  for (const char* ending : {"Start_camera_over", "ShowOver"}) {
     EXPECT_TRUE(routed("round", "RaceOver", "ent_level", ending)) << ending;
     EXPECT_TRUE(routed("ent_level", "RaceOver", "ent_level", ending)) << ending;
+  }
+  // The intro: the city tip, three cameras with fades, the player's camera,
+  // the lights and the engine, then the race about 10 s in.
+  std::vector<std::string> intro;
+  for (const GraphStep& step : graph->steps) intro.push_back(step.input);
+  EXPECT_THAT(intro,
+              ::testing::IsSupersetOf({"OpenCityInfo", "Start_camera_1", "Start_camera_2", "Start_camera_3", "BlackIn",
+                                       "BlackOut", "PlayerCamera", "CloseBlack", "RedLight", "EngineStartSound"}));
+  EXPECT_NEAR(graph->steps.back().at, 10, 1);
+  for (const GraphStep& step : graph->steps) {
+    if (step.input == "RedLight") {
+      EXPECT_GE(graph->steps.back().at - step.at, 3);
+    }
   }
   EXPECT_TRUE(routed("ent_level", "StartFixCamera", "startpoint_player", "ShowPlayer"));
 }
@@ -255,7 +282,7 @@ TEST(LevelGraph, RunsOnACityLevelFromSpawnToRaceBegin) {
   rig.log.clear();
   rig.Frames(1);
   EXPECT_THAT(rig.log, ElementsAre("ent_level Init", "2 CreateAI", "startpoint_player CreatePlayer"));
-  rig.Frames(9 * 60);
+  rig.Frames(11 * 60);
   EXPECT_EQ(rig.log.back(), "ent_level RACE_BEGIN");
 }
 

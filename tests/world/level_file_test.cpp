@@ -120,7 +120,21 @@ TEST(LevelFile, RefusesEveryMalformedFileWithItsReason) {
        TrackLevel(R"(<entity id="1" type="a"><link output="o" target="1" input="i" delay="-1"/></entity>)"), "delay"},
       {"missing listener", TrackLevel(R"(<entity id="1" type="a"><listener target="3"/></entity>)"),
        "missing listener 3"},
-      {"stray element in an entity", TrackLevel(R"(<entity id="1" type="a"><volume/></entity>)"), "holds <volume>"},
+      {"stray element in an entity", TrackLevel(R"(<entity id="1" type="a"><box/></entity>)"), "holds <box>"},
+      {"empty volume", TrackLevel(R"(<entity id="1" type="a"><volume from="5" to="5"/></entity>)"),
+       "volume that ends before it begins"},
+      {"volume without span", TrackLevel(R"(<entity id="1" type="a"><volume/></entity>)"),
+       "volume that ends before it begins"},
+      {"volume lanes reversed",
+       TrackLevel(R"(<entity id="1" type="a"><volume from="1" to="5" laneFrom="2" laneTo="-2"/></entity>)"),
+       "lanes end before they begin"},
+      {"volume past the lap", TrackLevel(R"(<entity id="1" type="a"><volume from="390" to="401"/></entity>)"),
+       "volume beyond the end of Railway_path"},
+      {"two volumes",
+       TrackLevel(R"(<entity id="1" type="a"><volume from="1" to="2"/><volume from="3" to="4"/></entity>)"),
+       "has two volumes"},
+      {"volume stray attribute", TrackLevel(R"(<entity id="1" type="a"><volume from="1" to="2" at="3"/></entity>)"),
+       "unknown attribute at"},
   };
   for (const BadLevel& bad : cases) {
     std::string error;

@@ -51,8 +51,10 @@ TEST_F(WorldSession, TheBridgeLoadsTheLevelSceneOverFramesAndRecordsItsCalls) {
   bridge.PauseWorld();
   EXPECT_TRUE(session.world.IsPaused());
   bridge.ResumeWorld();
-  bridge.StartMotionBlur();
+  bridge.StartMotionBlur(1.3, 0.8);
   EXPECT_TRUE(session.bridge.IsMotionBlurOn());
+  EXPECT_EQ(session.bridge.MotionBlurStrength(), 1.3);
+  EXPECT_EQ(session.bridge.MotionBlurFade(), 0.8);
   bridge.StopMotionBlur();
   bridge.UnloadLevelScene();
   EXPECT_FALSE(session.world.IsLoaded());

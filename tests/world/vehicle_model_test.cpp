@@ -99,7 +99,7 @@ TEST(VehicleModel, BadTuningValuesKeepSpeedsFiniteAndNeverBelowZero) {
       player.Driver() = {.active = true, .throttle = 1, .brake = 0, .steer = 0};
       for (HeadlessVehicle* car : {&rival, &player}) {
         car->SetTuning(id, value);
-        car->SetBoost(value);
+        car->SetBoost(value, 2);
       }
       for (int frame = 0; frame < 400; ++frame) {
         rig.Frames(1);
@@ -257,12 +257,14 @@ TEST(VehicleModel, BoostsRaiseTopSpeedAndAccelerationUntilEnded) {
   CarRig rig;
   HeadlessVehicle& car = rig.Car(VehicleKind::RivalVehicle, 0);
   rig.Tune(car, 200, 2480);
-  car.SetBoost(50);
+  car.SetBoost(50, 2);
+  EXPECT_EQ(car.BoostLevel(), 2);
   rig.Frames(60);
   EXPECT_NEAR(car.SpeedMs(), 5.4 * 1.5, 1e-9);
   rig.Frames(60 * 20);
   EXPECT_NEAR(car.SpeedMs(), 90, 1e-9);
-  car.SetBoost(0);
+  car.SetBoost(0, 0);
+  EXPECT_EQ(car.BoostLevel(), 0);
   rig.Frames(60 * 10);
   EXPECT_NEAR(car.SpeedMs(), 60, 1e-9);
 }

@@ -36,7 +36,8 @@ class Car : public EntityBehaviour {
 
   // Binds the car to its body and resets the per-race fields.
   int Init(PlacedEntity& entity) override;
-  // Per frame: the finish clock, then the AI's start boost on the simulating device.
+  // Per frame: the finish clock; on the simulating device the player's or the
+  // AI's update, then the NOS tank.
   int Update(double seconds) override;
 
   // --- Entity events of the vehicle model ---
@@ -75,6 +76,40 @@ class Car : public EntityBehaviour {
   void SetRanking(int ranking) { m_ranking = ranking; }
   // A driver-name key not yet given in this race ("playername0012").
   std::string GetPlayerName(int carIndex, int level);
+
+  // --- NOS ---
+  // The NOS button: off, NOS, strong NOS, off; a low tank only warns.
+  void OnNos();
+  // Ends NOS (an AI racer's burst).
+  void NosOver();
+  // Queues NOS for the tank (simulating device only).
+  void AddNos(double amount);
+  double GetNosRate() const { return m_NosValue / m_NosMax; }
+  int GetNosState() const { return m_NosState; }
+  double GetNosValue() const { return m_NosValue; }
+  // Flames, NOS loop and motion blur of a NOS state.
+  void OnNosStateUpdate(int state);
+  void OpenNosEffect(int state);
+  void CloseNosEffect(int stateLeft);
+  // An AI burst: full boost under the small flames.
+  void AINos();
+
+  // --- Air and damage ---
+  // A jump zone starts (true) or cancels (false) the player's flight.
+  void BeginAir(bool begin);
+  // Takes life from the car's saved record while the race's running cost allows.
+  void CalcuDamage(double amount);
+
+  // --- Laps and finish ---
+  // Passes of the start line and of checkpoints 2 and 3; each answers m_Round.
+  int GetCheckPoint1();
+  int GetCheckPoint2();
+  int GetCheckPoint3();
+  int GetRound() const { return m_Round; }
+  // Finishes the car once: rank frozen, player and LAN cars to the auto-pilot.
+  void FinishTime();
+  // Eliminates the car; an offline AI racer leaves the race.
+  void Taotai();
 
   // The tuning value last given to the body for a parameter, or nothing.
   std::optional<double> Tuned(int id) const;
@@ -177,8 +212,41 @@ class Car : public EntityBehaviour {
   // The row of m_name, or null with a diagnostic line naming the caller.
   const CarRow* NamedRow(std::string_view caller) const;
 
+  // Per-frame parts of Update.
+  void PlayerUpdate(double seconds);
+  void AiUpdate(double seconds);
+  void UpdateTank(double seconds);
+  void UpdateAir(double seconds);
+  void RankVoices();
+  // The once-a-second pacing step of an AI racer, and its NOS decision.
+  void AiPacing();
+  void CatchUp();
+  void PaceToScore(double scoreMs);
+  void AiNosDecision(double seconds);
+  // The track runs forward (checkpoints 1, 2, 3).
+  bool Forward() const;
+  // A split point of a time trial.
+  void SplitPoint();
+  // The flight ended on the ground: shows the label leaving.
+  void FlyLabelOut();
+  void LowNosWarning();
+  void PlaySound(const std::string& file);
+  // This car is the entity registered as "Player".
+  bool IsLocalCar() const;
+  // An entity event's number, or nothing with a diagnostic line.
+  std::optional<double> EventNumber(std::string_view event, const Value& value) const;
+
   Game& m_game;
   std::array<std::optional<double>, carproperty::kCount> m_tuned{};
+  // The flight seconds (in tenths) last shown, -1 = none.
+  long long m_flyTenthsShown = -1;
+  // The catch-up level whose top wheel spin the body has (0 = its own).
+  double m_wheelCutLevel = 0;
+  // What the pacing reads once per race: the rival's score (event races),
+  // the level's base rating.
+  bool m_paceRead = false;
+  std::optional<double> m_rivalScore;
+  double m_baseRate = 0;
 };
 
 }  // namespace racecore

@@ -58,6 +58,16 @@ class LeaderboardDialogOps {
   virtual void SetLeaderboardId(std::string_view id) = 0;
 };
 
+// The head-up display of a race, page "Racing_body".
+class RaceHudOps {
+ public:
+  virtual ~RaceHudOps() = default;
+  // Shows a text key (an achievement's symbol) in the tip control; also while closed.
+  virtual void ShowTip(std::string_view key) = 0;
+  // Shows a split time beside the record split (0 or less: no record).
+  virtual void OpenCheckPointTime(double split, double recordSplit) = 0;
+};
+
 // A page that waits for the leaderboard cache's answers (the board dialog
 // "ranklist"): it registers itself with record_ranking and is called back.
 class LeaderboardDelegate {

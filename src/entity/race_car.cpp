@@ -1,0 +1,25 @@
+#include "entity/race_car.h"
+
+#include <cmath>
+#include <string>
+
+#include "scripts/game.h"
+#include "scripts/player/car.h"
+
+namespace racecore {
+
+std::optional<EventCar> FindEventCar(Game& game, EntityWorld* world, const Value& id, std::string_view who) {
+  const std::optional<double> number = ValueNumber(id);
+  PlacedEntity* entity = nullptr;
+  if (world != nullptr && number && *number >= 0 && *number <= 1e9 && std::floor(*number) == *number) {
+    entity = world->FindEntity(static_cast<int>(*number));
+  }
+  VehicleBody* body = entity != nullptr ? entity->AsVehicle() : nullptr;
+  if (body == nullptr) {
+    game.Log(std::string(who) + ": id " + ValueText(id) + " names no car, ignored");
+    return std::nullopt;
+  }
+  return EventCar{body, dynamic_cast<Car*>(entity->Script())};
+}
+
+}  // namespace racecore

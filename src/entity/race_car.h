@@ -1,0 +1,25 @@
+#pragma once
+// The car a trigger event or a lap-line input names: the id of a vehicle
+// body of the loaded level, with its car behaviour when it is a race car.
+
+#include <optional>
+#include <string_view>
+
+#include "host/entity_world.h"
+
+namespace racecore {
+
+class Car;
+class Game;
+
+struct EventCar {
+  VehicleBody* body = nullptr;
+  // The race car's behaviour; null for a vehicle without one (traffic).
+  Car* car = nullptr;
+};
+
+// The vehicle named by `id`; nothing, with one line naming `who`, when the id
+// is no number or names no vehicle body of the world.
+std::optional<EventCar> FindEventCar(Game& game, EntityWorld* world, const Value& id, std::string_view who);
+
+}  // namespace racecore
