@@ -1,13 +1,21 @@
 # Set-up, build, run and test. Each target installs what is missing first.
 
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
-            libsqlite3-dev libpugixml-dev libcli11-dev
+            libsqlite3-dev libpugixml-dev libcli11-dev \
+            clang libclang-rt-14-dev llvm
 BUILD := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= --channel ios --seconds 5
+# The fuzz targets: `make fuzz` runs them side by side for FUZZ_SECONDS on
+# FUZZ_CORES cores; the smoke run of `make test` for FUZZ_SMOKE_SECONDS each.
+FUZZ_TARGETS := console_fuzz services_fuzz gift_code_fuzz store_file_fuzz store_rows_fuzz level_file_fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
+FUZZ_CORES ?= $(JOBS)
 
-.PHONY: all setup build run test test-plain test-sanitize bench clean
+.PHONY: all setup build run test test-plain test-sanitize fuzz fuzz-build fuzz-smoke bench clean
 
 all: build
 
@@ -24,6 +32,11 @@ $(ASAN_BUILD)/build.ninja: | setup
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The fuzz targets need clang and libFuzzer; the build above does not.
+$(FUZZ_BUILD)/build.ninja: | setup
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DRACECORE_WERROR=ON -DRACECORE_FUZZ=ON -DRACECORE_BENCH=OFF
+
 run: build
 	./$(BUILD)/racecore run $(RUN_ARGS)
 
@@ -35,10 +48,19 @@ test-sanitize: setup $(ASAN_BUILD)/build.ninja
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-test: test-plain test-sanitize
+fuzz-build: setup $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	tools/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_CORES) $(FUZZ_TARGETS)
+
+fuzz-smoke: fuzz-build
+	tools/fuzz.sh --smoke $(FUZZ_SMOKE_SECONDS) $(FUZZ_CORES) $(FUZZ_TARGETS)
+
+test: test-plain test-sanitize fuzz-smoke
 
 bench: build
 	./$(BUILD)/racecore_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

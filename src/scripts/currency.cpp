@@ -14,8 +14,6 @@ namespace {
 // Gift codes up to this many crystals may be redeemed once a week.
 constexpr double kLimitedGiftCode = 30;
 constexpr double kGiftCodeWeek = 604800;
-// Saved gift-code lists longer than this are damaged.
-constexpr int kMaxGiftCodes = 1000;
 
 // "gc_year_1" ... "gc_sec_1".
 TimeKey GiftCodeTimeKey(int n) {
@@ -224,7 +222,9 @@ void Currency::Load(const SaveSection& tbl) {
   if (const std::optional<double> vip = tbl.GetNumber("vip_lv")) {
     m_vip_lv = ClampToInt(*vip, 0, kMaxVip);
   }
-  const int count = ClampedCount(tbl.GetNumber("gift_code_count"), kMaxGiftCodes);
+  // Every record writes several keys, so a count above the section's size is
+  // damaged; any list the game wrote comes back whole.
+  const int count = ClampedCount(tbl.GetNumber("gift_code_count"), static_cast<int>(tbl.Size()));
   m_gift_code.clear();
   for (int n = 1; n <= count; ++n) {
     const std::optional<double> id = tbl.GetNumber(SaveSection::NumberedKey("gc_id_", n));

@@ -339,6 +339,25 @@ TEST(WalletGiftCode, AClockSetBackDoesNotCountAsAWeekPassed) {
   EXPECT_EQ(wallet.m_gift_code.at(0).count, 1);
 }
 
+// Found by gift_code_fuzz ("currency gc_count_1001 was saved as number 1 and
+// did not come back"): the load kept at most 1000 records, however many the
+// game had saved, so a small code redeemed after the first thousand came back
+// within its week once the game restarted.
+TEST(WalletGiftCode, EveryRecordOfALongListSurvivesASaveAndALoad) {
+  auto s = Started();
+  constexpr int kCodes = 1200;
+  // Small codes of their own values, up to 18.75 crystals each.
+  for (int i = 1; i <= kCodes; ++i) s->game.OnGiftCode("crystal", i / 64.0);
+  ASSERT_EQ(s->game.currency.m_gift_code.size(), static_cast<std::size_t>(kCodes));
+
+  auto again = Reloaded(s->game);
+  Currency& wallet = again->game.currency;
+  EXPECT_EQ(wallet.m_gift_code.size(), static_cast<std::size_t>(kCodes));
+  const double crystals = wallet.m_crystal;
+  again->game.OnGiftCode("crystal", kCodes / 64.0);
+  EXPECT_EQ(wallet.m_crystal, crystals) << "the last code came back within its week";
+}
+
 struct GiftCase {
   std::string name;
   std::string type;
