@@ -302,24 +302,12 @@ void CheckState(const headless::Session& session) {
   CheckConfig(session);
 }
 
-bool Strict() {
-  static const bool strict = Switch("RACECORE_FUZZ_STRICT");
-  return strict;
-}
-
-void CheckReadsBack(const std::string& path, const headless::StoredSections& saved, std::string_view what,
-                    bool damagedStore) {
+void CheckReadsBack(const std::string& path, const headless::StoredSections& saved, std::string_view what) {
   headless::StoredSections again;
   {
     headless::Session fresh(OptionsOn(path));
     fresh.Boot();
     CheckState(fresh);
-    // A damaged database of another program passes the store's open without
-    // its check (the check runs only on a file that already holds the save
-    // table), takes the save, and fails the check of the next open, which
-    // moves it aside with the save in it. The store has to mend that;
-    // outside strict mode it is let pass.
-    if (damagedStore && !Strict() && !fresh.store.MovedAside().empty()) return;
     again = SavedSections(fresh.game);
   }
   const std::string difference = FirstDifference(saved, again);

@@ -46,14 +46,8 @@ void CheckState(const headless::Session& session);
 void CheckRoundTrip(const headless::StoredSections& saved);
 
 // Checks that a fresh session booted on the store file saves back exactly
-// these sections (the store gave back what was saved into it). For a store
-// that was made of damaged bytes, a store that moves the file aside at that
-// second open is let pass unless RACECORE_FUZZ_STRICT=1 (a fault of the
-// store's that it has yet to mend).
-void CheckReadsBack(const std::string& path, const headless::StoredSections& saved, std::string_view what,
-                    bool damagedStore = false);
-// RACECORE_FUZZ_STRICT=1: no fault that is known and left to other work is let pass.
-bool Strict();
+// these sections (the store gave back what was saved into it).
+void CheckReadsBack(const std::string& path, const headless::StoredSections& saved, std::string_view what);
 
 // A value of any kind: nothing, a boolean, any number (NaN, infinities, -0,
 // huge and tiny ones) or any text.

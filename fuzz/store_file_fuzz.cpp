@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CheckRoundTrip(saved);
   // The store kept what it was given, unless it kept the run's saves in memory.
-  if (storePath != ":memory:") CheckReadsBack(path, saved, "a save into the store file", true);
+  if (storePath != ":memory:") CheckReadsBack(path, saved, "a save into the store file");
   RemoveStoreFile(path);
   return 0;
 }

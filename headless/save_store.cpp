@@ -151,22 +151,25 @@ SaveStore::OpenResult SaveStore::Open() {
 }
 
 SaveStore::OpenResult SaveStore::Check() {
+  // The whole file is checked before anything is written to it, also when it
+  // holds no save table yet (a new file, or another program's database).
+  bool missing = false;
   bool loose = false;
   {
     Statement table = Prepare(m_db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'save'");
     if (table == nullptr) return Failed(sqlite3_errcode(m_db));
     const int rc = sqlite3_step(table.get());
     if (rc == SQLITE_DONE) {
-      table.reset();
-      const int created = Exec(kSchema);
-      return created == SQLITE_OK ? OpenResult::kOpen : Failed(created);
-    }
-    if (rc != SQLITE_ROW) return Failed(rc);
-    const std::string sql = ColumnText(table.get(), 0);
-    loose = sql == kLooseSchema;
-    if (sql != kSchema && !loose) {
-      m_error = "a save table of another program";
-      return OpenResult::kDamaged;
+      missing = true;
+    } else if (rc != SQLITE_ROW) {
+      return Failed(rc);
+    } else {
+      const std::string sql = ColumnText(table.get(), 0);
+      loose = sql == kLooseSchema;
+      if (sql != kSchema && !loose) {
+        m_error = "a save table of another program";
+        return OpenResult::kDamaged;
+      }
     }
   }
   {
@@ -181,6 +184,10 @@ SaveStore::OpenResult SaveStore::Check() {
       m_error = OneLine(verdict);
       return OpenResult::kDamaged;
     }
+  }
+  if (missing) {
+    const int created = Exec(kSchema);
+    return created == SQLITE_OK ? OpenResult::kOpen : Failed(created);
   }
   if (loose) {
     const OpenResult migrated = Migrate();

@@ -132,6 +132,23 @@ std::vector<Damage> Damages() {
          const std::size_t index = RootPage(folder, after, "sqlite_autoindex_save_1");
          return WithPage(after, index, Page(before, index));
        }},
+      // Another program's database holds no save table yet: the check must
+      // not wait for the table to be made, or the store takes the save and
+      // moves it aside, save and all, at the next open.
+      {"a damaged database of another program",
+       [](const TempFolder& folder) {
+         const std::string path = folder.File("other.db");
+         {
+           RawConnection db(path);
+           EXPECT_TRUE(db.Exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)"));
+           for (int i = 0; i < 100; ++i) {
+             EXPECT_TRUE(db.Exec(("INSERT INTO notes (body) VALUES ('" + std::string(200, 'n') + "')").c_str()));
+           }
+         }
+         const std::string bytes = ReadBytes(path);
+         std::filesystem::remove(path);
+         return WithPage(bytes, RootPage(folder, bytes, "notes"), std::string(PageSize(bytes), 'Z'));
+       }},
       // A row named by a BLOB reads back as the same section: it would
       // survive every save and win every load.
       {"a BLOB-named row in a store of the loose table",
