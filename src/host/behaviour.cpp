@@ -19,8 +19,8 @@ int WidgetBehaviour::Dispatch(std::string_view control, const Message& message) 
 }
 
 bool EntityBehaviour::HasOutput(std::string_view port) const {
-  for (const PortSpec& spec : m_outputs) {
-    if (spec.name == port) return true;
+  for (const PortSpec& output : m_outputs) {
+    if (output.name == port) return true;
   }
   return false;
 }

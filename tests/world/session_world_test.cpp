@@ -16,9 +16,9 @@ using testing::Probe;
 
 struct WorldSession : ::testing::Test {
   WorldSession() {
-    registry.Add("level", [this] { return std::make_unique<Probe>(log, Probe::Spec{.inputs = {"Init"}}); });
+    registry.Add("level", [this] { return std::make_unique<Probe>(log, Probe::Ports{.inputs = {"Init"}}); });
     registry.Add("startpoint", [this] {
-      return std::make_unique<Probe>(log, Probe::Spec{.inputs = {"CreateAI", "CreatePlayer"}});
+      return std::make_unique<Probe>(log, Probe::Ports{.inputs = {"CreateAI", "CreatePlayer"}});
     });
     session.world.SetBehaviours(registry);
   }

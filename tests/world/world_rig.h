@@ -25,7 +25,7 @@ namespace racecore::headless::testing {
 class Probe : public EntityBehaviour {
  public:
   static constexpr int kMaxPorts = 12;
-  struct Spec {
+  struct Ports {
     std::vector<std::string> inputs{};
     std::vector<std::string> events{};
     // Input -> outputs fired, in order, with the input's value.
@@ -35,7 +35,7 @@ class Probe : public EntityBehaviour {
     bool countUpdates = false;
   };
 
-  Probe(std::vector<std::string>& log, Spec spec) : m_log(log), m_spec(std::move(spec)) {
+  Probe(std::vector<std::string>& log, Ports ports) : m_log(log), m_ports(std::move(ports)) {
     DeclarePorts(std::make_integer_sequence<int, kMaxPorts>{});
   }
 
@@ -46,7 +46,7 @@ class Probe : public EntityBehaviour {
   int Update(double seconds) override {
     ++updates;
     updateSeconds += seconds;
-    if (m_spec.countUpdates) m_log.push_back(Who(*Entity()) + " Update");
+    if (m_ports.countUpdates) m_log.push_back(Who(*Entity()) + " Update");
     return 1;
   }
 
@@ -60,22 +60,22 @@ class Probe : public EntityBehaviour {
   }
   template <int N>
   void DeclareOne() {
-    if (N < static_cast<int>(m_spec.inputs.size())) DeclareInput(m_spec.inputs[N], "any", &Probe::Take<N>);
-    if (N < static_cast<int>(m_spec.events.size())) DeclareEvent(m_spec.events[N], &Probe::Hear<N>);
+    if (N < static_cast<int>(m_ports.inputs.size())) DeclareInput(m_ports.inputs[N], "any", &Probe::Take<N>);
+    if (N < static_cast<int>(m_ports.events.size())) DeclareEvent(m_ports.events[N], &Probe::Hear<N>);
   }
   template <int N>
   void Take(const Value& value) {
-    const std::string& input = m_spec.inputs[N];
+    const std::string& input = m_ports.inputs[N];
     m_log.push_back(Who(*Entity()) + " " + input + (IsNothing(value) ? "" : " " + ValueText(value)));
-    const auto [first, last] = m_spec.reactions.equal_range(input);
+    const auto [first, last] = m_ports.reactions.equal_range(input);
     std::vector<std::string> outputs;
     for (auto it = first; it != last; ++it) outputs.push_back(it->second);
     for (const std::string& output : outputs) Entity()->FireOutput(output, value);
-    if (m_spec.onInput) m_spec.onInput(*this, input);
+    if (m_ports.onInput) m_ports.onInput(*this, input);
   }
   template <int N>
   int Hear(const Value& a, const Value& /*b*/) {
-    m_log.push_back(Who(*Entity()) + " event " + m_spec.events[N] + (IsNothing(a) ? "" : " " + ValueText(a)));
+    m_log.push_back(Who(*Entity()) + " event " + m_ports.events[N] + (IsNothing(a) ? "" : " " + ValueText(a)));
     return 1;
   }
   std::string Who(PlacedEntity& entity) {
@@ -84,7 +84,7 @@ class Probe : public EntityBehaviour {
   }
 
   std::vector<std::string>& m_log;
-  Spec m_spec;
+  Ports m_ports;
 };
 
 // A world with a registry of probes, one kind per type name.
@@ -95,8 +95,8 @@ struct WorldRig {
   }
 
   // Registers a probe kind for an entity type.
-  void Kind(const std::string& type, Probe::Spec spec) {
-    registry.Add(type, [this, spec] { return std::make_unique<Probe>(log, spec); });
+  void Kind(const std::string& type, Probe::Ports ports) {
+    registry.Add(type, [this, ports] { return std::make_unique<Probe>(log, ports); });
   }
   // Loads a level from its text and runs the frames of the load.
   bool Load(std::string_view text) {
