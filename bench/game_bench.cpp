@@ -1,17 +1,15 @@
 // Start-up, menu frames, save and load of a whole game on the headless host.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
 
 #include "headless/platform.h"
+#include "tests/headless/temp_folder.h"
 
 namespace {
 
 using racecore::headless::PlatformOptions;
 using racecore::headless::Session;
+using racecore::headless::testing::TempFolder;
 
 void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {
@@ -46,36 +44,18 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load);
 
-// A store file in a folder of its own under the system's temporary
-// directory, removed with everything in it afterwards.
-class StoreFolder {
- public:
-  StoreFolder() : m_path(std::filesystem::temp_directory_path() / ("racecore-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(m_path);
-    std::filesystem::create_directories(m_path);
-  }
-  ~StoreFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  StoreFolder(const StoreFolder&) = delete;
-  StoreFolder& operator=(const StoreFolder&) = delete;
-
-  PlatformOptions Options() const {
-    PlatformOptions options;
-    options.savePath = (m_path / "save.db").string();
-    return options;
-  }
-
- private:
-  std::filesystem::path m_path;
-};
+// Options of a session on a store file in a folder of its own.
+PlatformOptions OnStoreFile(const TempFolder& folder) {
+  PlatformOptions options;
+  options.savePath = folder.File("save.db");
+  return options;
+}
 
 // A durable save of the whole game into a store file: every saved table in
 // one transaction, committed to the disk before the save returns.
 void BM_SaveToFile(benchmark::State& state) {
-  const StoreFolder folder;
-  Session session(folder.Options());
+  const TempFolder folder("racecore-bench");
+  Session session(OnStoreFile(folder));
   session.Boot();
   session.game.StartTestMode();
   for (auto _ : state) session.game.Save();
@@ -84,8 +64,8 @@ BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A whole load from a store file.
 void BM_LoadFromFile(benchmark::State& state) {
-  const StoreFolder folder;
-  Session session(folder.Options());
+  const TempFolder folder("racecore-bench");
+  Session session(OnStoreFile(folder));
   session.Boot();
   session.game.StartTestMode();
   session.game.Save();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scripts/city_info.h"
+#include "tests/headless/temp_folder.h"
 
 namespace racecore::fuzz {
 
@@ -21,27 +22,9 @@ namespace {
 
 // The folder of this process, made on first use and removed, with what it
 // holds, when the process ends.
-class ScratchFolderOfProcess {
- public:
-  ScratchFolderOfProcess() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "racecore-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) Broken("no scratch folder can be made in the temporary directory");
-    m_path = pattern;
-  }
-  ~ScratchFolderOfProcess() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  ScratchFolderOfProcess(const ScratchFolderOfProcess&) = delete;
-  ScratchFolderOfProcess& operator=(const ScratchFolderOfProcess&) = delete;
-  const std::filesystem::path& Path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
-
 const std::filesystem::path& ScratchFolder() {
-  static const ScratchFolderOfProcess folder;
+  static const headless::testing::TempFolder folder("racecore-fuzz");
+  if (folder.Path().empty()) Broken("no scratch folder can be made in the temporary directory");
   return folder.Path();
 }
 

@@ -41,10 +41,7 @@ bool AICheckInBox::Open() const { return m_bEnable && !(m_bTriggerOnce && m_iTri
 int AICheckInBox::Event_Enter(const Value& id, const Value& value) {
   if (!Open()) return 0;
   if (!FindEventCar(m_game, World(), id, "AICheckInBox")) return 0;
-  PlacedEntity* entity = Entity();
-  if (entity == nullptr) return 0;
-  entity->FireOutput("Enter", id);
-  entity->NotifyListeners("Enter", id, value);
+  PassOn(*this, "Enter", id, value);
   ++m_iTriggerCount;
   return 1;
 }
@@ -52,10 +49,7 @@ int AICheckInBox::Event_Enter(const Value& id, const Value& value) {
 int AICheckInBox::Event_Leave(const Value& id, const Value& value) {
   if (!Open()) return 0;
   if (!FindEventCar(m_game, World(), id, "AICheckInBox")) return 0;
-  PlacedEntity* entity = Entity();
-  if (entity == nullptr) return 0;
-  entity->FireOutput("Leave", id);
-  entity->NotifyListeners("Leave", id, value);
+  PassOn(*this, "Leave", id, value);
   return 1;
 }
 

@@ -22,4 +22,11 @@ std::optional<EventCar> FindEventCar(Game& game, EntityWorld* world, const Value
   return EventCar{body, dynamic_cast<Car*>(entity->Script())};
 }
 
+void PassOn(EntityBehaviour& volume, std::string_view event, const Value& id, const Value& value) {
+  PlacedEntity* entity = volume.Entity();
+  if (entity == nullptr) return;
+  entity->FireOutput(event, id);
+  entity->NotifyListeners(event, id, value);
+}
+
 }  // namespace racecore

@@ -1,6 +1,7 @@
 #pragma once
 // The car a trigger event or a lap-line input names: the id of a vehicle
-// body of the loaded level, with its car behaviour when it is a race car.
+// body of the loaded level, with its car behaviour when it is a race car;
+// and how a volume passes a car's passage on.
 
 #include <optional>
 #include <string_view>
@@ -21,5 +22,9 @@ struct EventCar {
 // The vehicle named by `id`; nothing, with one line naming `who`, when the id
 // is no number or names no vehicle body of the world.
 std::optional<EventCar> FindEventCar(Game& game, EntityWorld* world, const Value& id, std::string_view who);
+
+// A volume passes a car's entering or leaving on: its output of the event's
+// name ("Enter", "Leave") with the car's id, and the event to its listeners.
+void PassOn(EntityBehaviour& volume, std::string_view event, const Value& id, const Value& value);
 
 }  // namespace racecore

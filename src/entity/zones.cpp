@@ -148,10 +148,7 @@ int CameraEnt::Event_Enter(const Value& id, const Value& value) {
     m_bEntered = true;
     SwitchCamera(*found->body);
   }
-  if (PlacedEntity* entity = Entity()) {
-    entity->FireOutput("Enter", id);
-    entity->NotifyListeners("Enter", id, value);
-  }
+  PassOn(*this, "Enter", id, value);
   return 1;
 }
 
@@ -159,10 +156,7 @@ int CameraEnt::Event_Leave(const Value& id, const Value& value) {
   if (!FindEventCar(m_game, World(), id, "camera_ent")) return 0;
   m_bEntered = false;
   if (!bEnable) return 0;
-  if (PlacedEntity* entity = Entity()) {
-    entity->FireOutput("Leave", id);
-    entity->NotifyListeners("Leave", id, value);
-  }
+  PassOn(*this, "Leave", id, value);
   return 1;
 }
 

@@ -1,31 +1,27 @@
 #pragma once
-// A fresh folder under the system's temporary directory for one test, removed
-// with everything in it when the test ends.
+// A fresh folder of its own under the system's temporary directory, removed
+// with everything in it when the folder object goes: for tests, benchmarks
+// and fuzz targets that need real files.
 
-#include <gtest/gtest.h>
+#include <stdlib.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 namespace racecore::headless::testing {
 
 class TempFolder {
  public:
-  TempFolder() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::random_device entropy;
-    const std::string name = std::string("racecore-") + (test != nullptr ? test->name() : "test") + "-" +
-                             std::to_string(entropy()) + std::to_string(entropy());
-    std::string safe;
-    for (const char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-') ? c : '_';
-    m_path = std::filesystem::temp_directory_path() / safe;
-    std::filesystem::create_directories(m_path);
+  // The folder's name starts with the prefix; a unique part follows. Path()
+  // is empty when no folder could be made.
+  explicit TempFolder(const std::string& prefix = "racecore-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
   }
   ~TempFolder() {
+    if (m_path.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
   }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "race/race_support.h"
+#include "scenario/scenario_support.h"
 #include "scripts/game.h"
 
 namespace racecore::race_test {
@@ -15,32 +15,7 @@ namespace {
 
 using headless::DriverInput;
 
-class RaceEndTest : public RaceTest {
- protected:
-  Level& Start(int type, int index) {
-    TutorialDone(true);
-    EXPECT_TRUE(RunToRaceBegin(s, type, index));
-    m_mark = Mark();
-    return *LevelOf(s);
-  }
-  std::size_t Count(std::string_view kind, std::string_view name) {
-    const std::vector<std::string> names = NamesSince(s, m_mark, kind);
-    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
-  }
-  static void ExpectOneToN(Level& level) {
-    level.ReRanking();
-    std::vector<int> rankings;
-    for (const Car* car : level.m_carRankList) rankings.push_back(car->m_ranking);
-    std::vector<int> expected(level.m_carList.size());
-    std::iota(expected.begin(), expected.end(), 1);
-    EXPECT_EQ(rankings, expected);
-  }
-  void Drive(double throttle) {
-    if (DriverInput* driver = s.PlayerDriver()) *driver = DriverInput{true, throttle, 0, 0};
-  }
-
-  std::size_t m_mark = 0;
-};
+using RaceEndTest = RunningRaceTest;
 
 TEST_F(RaceEndTest, TheLapLineAndTheDirectCallsScoreOnceAndOpenOneResultPage) {
   Level& level = Start(1, 1);
@@ -58,6 +33,7 @@ TEST_F(RaceEndTest, TheLapLineAndTheDirectCallsScoreOnceAndOpenOneResultPage) {
   EXPECT_EQ(info().m_raceRank, rank);
   EXPECT_EQ(Count("notice", "race_over"), 1u);
   EXPECT_EQ(Count("open window", "tip_endinf") + Count("open window", "page_winlose"), 1u);
+  level.ReRanking();
   ExpectOneToN(level);
 }
 
@@ -86,6 +62,7 @@ TEST_F(RaceEndTest, TheDebugWinAtLiveRankThreeScoresThirdAndOwnsCarThree) {
   s.RunSeconds(3);
   EXPECT_EQ(Count("notice", "race_over"), 1u);
   EXPECT_EQ(Count("open window", "tip_endinf"), 1u);
+  level.ReRanking();
   ExpectOneToN(level);
   EXPECT_EQ(player->m_ranking, 3);
 }
@@ -95,12 +72,16 @@ TEST_F(RaceEndTest, TakingTheAiCarsOutAndALateEliminationKeepPlacesOneToN) {
   ASSERT_EQ(info().m_Mode, MODE_TAOTAI);
   Drive(1);
   ASSERT_TRUE(s.RunUntil([&] { return level.GetCarNum() == 5; }, 60 * 60));
+  level.ReRanking();
   ExpectOneToN(level);
   s.FireInput("ent_level", "RemoveAICars");
+  level.ReRanking();
   ExpectOneToN(level);
   level.Taotai();
+  level.ReRanking();
   ExpectOneToN(level);
   s.RunSeconds(30);
+  level.ReRanking();
   ExpectOneToN(level);
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "race/race_support.h"
+#include "scenario/scenario_support.h"
 #include "scripts/game.h"
 
 namespace racecore::race_test {
@@ -14,15 +14,8 @@ namespace {
 
 using headless::DriverInput;
 
-class RaceModesTest : public RaceTest {
+class RaceModesTest : public RunningRaceTest {
  protected:
-  // Starts the race of a level through the graph and runs it to its start.
-  Level& Start(int type, int index) {
-    TutorialDone(true);
-    EXPECT_TRUE(RunToRaceBegin(s, type, index));
-    m_mark = Mark();
-    return *LevelOf(s);
-  }
   // Every frame until the race was scored (or the frames ran out): the
   // rebuilt ranking holds each car once in places 1..n; `each` sees every frame.
   bool RunToScore(const std::function<void()>& each = {}, int maxFrames = 60 * 400) {
@@ -38,38 +31,12 @@ class RaceModesTest : public RaceTest {
     }
     return false;
   }
-  bool Scored() {
-    const std::vector<std::string> notices = NamesSince(s, m_mark, "notice");
-    return std::count(notices.begin(), notices.end(), "race_over") > 0;
-  }
-  static void ExpectOneToN(const Level& level) {
-    std::vector<int> rankings;
-    for (const Car* car : level.m_carRankList) rankings.push_back(car->m_ranking);
-    std::vector<int> expected(level.m_carList.size());
-    std::iota(expected.begin(), expected.end(), 1);
-    ASSERT_EQ(rankings, expected);
-    std::vector<Car*> listed = level.m_carRankList;
-    std::vector<Car*> all = level.m_carList;
-    std::sort(listed.begin(), listed.end());
-    std::sort(all.begin(), all.end());
-    ASSERT_EQ(listed, all);
-  }
-  void Drive(double throttle) {
-    DriverInput* driver = s.PlayerDriver();
-    ASSERT_NE(driver, nullptr);
-    driver->active = true;
-    driver->throttle = throttle;
-    driver->brake = 0;
-  }
+  bool Scored() const { return Count("notice", "race_over") > 0; }
   void RunAfterScore() {
     s.RunSeconds(3);
-    const std::vector<std::string> notices = NamesSince(s, m_mark, "notice");
-    EXPECT_EQ(std::count(notices.begin(), notices.end(), "race_over"), 1);
-    const std::vector<std::string> opened = NamesSince(s, m_mark, "open window");
-    EXPECT_EQ(std::count(opened.begin(), opened.end(), "tip_endinf"), 1);
+    EXPECT_EQ(Count("notice", "race_over"), 1u);
+    EXPECT_EQ(Count("open window", "tip_endinf"), 1u);
   }
-
-  std::size_t m_mark = 0;
 };
 
 TEST_F(RaceModesTest, ANormalRaceOfOneLapFinishesAtTheSecondLinePass) {

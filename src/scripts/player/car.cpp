@@ -218,6 +218,17 @@ std::optional<double> Car::EventNumber(std::string_view event, const Value& valu
   return number;
 }
 
+std::optional<int> Car::EventState(std::string_view event, const Value& value, int highest) const {
+  const std::optional<double> number = EventNumber(event, value);
+  if (!number) return std::nullopt;
+  if (*number != std::floor(*number) || *number < 0 || *number > highest) {
+    m_game.Log("car " + std::string(event) + ": state " + NumberText(*number) + " is not one of 0 to " +
+               std::to_string(highest) + ", refused");
+    return std::nullopt;
+  }
+  return static_cast<int>(*number);
+}
+
 int Car::Event_OnCollision(const Value& other, const Value& speedChange) {
   if (carType != 0 || m_object == nullptr) return 1;
   const std::optional<double> otherId = EventNumber("OnCollision", other);
@@ -269,12 +280,8 @@ int Car::Event_OnCloseCar(const Value& /*self*/, const Value& /*other*/) {
 
 int Car::Event_OnDrift(const Value& state, const Value& /*direction*/) {
   if (m_object == nullptr) return 1;
-  const std::optional<double> begin = EventNumber("OnDrift", state);
+  const std::optional<int> begin = EventState("OnDrift", state, 1);
   if (!begin) return 1;
-  if (*begin != 0 && *begin != 1) {
-    m_game.Log("car OnDrift: state " + NumberText(*begin) + " is neither 0 nor 1, refused");
-    return 1;
-  }
   if (*begin == 0) {
     m_object->SetTuning(kControlFactor, kDriftControlFactor);
     m_object->AttachSlot("dust_l");
@@ -304,14 +311,10 @@ int Car::Event_OnDrift(const Value& state, const Value& /*direction*/) {
 }
 
 int Car::Event_OnNosControl(const Value& state, const Value& left) {
-  const std::optional<double> to = EventNumber("OnNosControl", state);
+  const std::optional<int> to = EventState("OnNosControl", state, 2);
   const std::optional<double> from = EventNumber("OnNosControl", left);
   if (!to || !from) return 1;
-  if (*to != 0 && *to != 1 && *to != 2) {
-    m_game.Log("car OnNosControl: state " + NumberText(*to) + " is no NOS state, refused");
-    return 1;
-  }
-  const int next = static_cast<int>(*to);
+  const int next = *to;
   if (next == m_NosState || m_object == nullptr) return 1;
   if (m_bServer) {
     m_NosState = next;
@@ -333,15 +336,11 @@ int Car::Event_OnNosControl(const Value& state, const Value& left) {
 
 int Car::Event_UpdateNos(const Value& tank, const Value& state) {
   const std::optional<double> value = EventNumber("UpdateNos", tank);
-  const std::optional<double> next = EventNumber("UpdateNos", state);
+  const std::optional<int> next = EventState("UpdateNos", state, 2);
   if (!value || !next) return 1;
-  if (*next != 0 && *next != 1 && *next != 2) {
-    m_game.Log("car UpdateNos: state " + NumberText(*next) + " is no NOS state, refused");
-    return 1;
-  }
   m_NosValue = *value / 100;
-  if (static_cast<int>(*next) != m_NosState) {
-    m_NosState = static_cast<int>(*next);
+  if (*next != m_NosState) {
+    m_NosState = *next;
     OnNosStateUpdate(m_NosState);
   }
   return 1;

@@ -235,6 +235,9 @@ class Car : public EntityBehaviour {
   bool IsLocalCar() const;
   // An entity event's number, or nothing with a diagnostic line.
   std::optional<double> EventNumber(std::string_view event, const Value& value) const;
+  // A state of an entity event: a whole number from 0 to `highest`; nothing,
+  // with one line, for anything else.
+  std::optional<int> EventState(std::string_view event, const Value& value, int highest) const;
 
   Game& m_game;
   std::array<std::optional<double>, carproperty::kCount> m_tuned{};
