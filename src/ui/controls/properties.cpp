@@ -49,8 +49,8 @@ std::string Properties::Colour(std::string_view key, std::string_view fallback) 
 }
 
 void Properties::Refuse(std::string_view key, const std::string& value, std::string_view taken) const {
-  m_game.Log("control " + m_widget->Name() + ": property " + std::string(key) + " \"" + value + "\" can't be used, " +
-             std::string(taken) + " taken");
+  m_game.Log("control " + m_widget->WidgetName() + ": property " + std::string(key) + " \"" + value +
+             "\" can't be used, " + std::string(taken) + " taken");
 }
 
 }  // namespace racecore::controls
