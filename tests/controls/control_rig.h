@@ -76,23 +76,14 @@ struct ControlRig {
 
   // Screen centre of a control.
   Point2 Centre(std::string_view name) { return W(name).ScreenPosition(); }
-  void Down(int id, Point2 p) { session.pages.TouchBegin(id, p.x, p.y); }
-  void Move(int id, Point2 p) { session.pages.TouchMove(id, p.x, p.y); }
-  void Up(int id, Point2 p) { session.pages.TouchEnd(id, p.x, p.y); }
-  // Down and up at a control's centre.
-  void Tap(std::string_view name, int id = 1) {
-    Down(id, Centre(name));
-    Up(id, Centre(name));
-  }
+  void Down(int id, Point2 p) { session.ui.TouchBegin(id, p); }
+  void Move(int id, Point2 p) { session.ui.TouchMove(id, p); }
+  void Up(int id, Point2 p) { session.ui.TouchEnd(id, p); }
+  // Down and up at a control's centre, through the hit test.
+  void Tap(std::string_view name, int id = 1) { EXPECT_TRUE(session.ui.Tap(page.WidgetName(), name, id)); }
   // Down at the first point, a move and a frame per further point, the end at the last.
-  void Drag(int id, const std::vector<Point2>& points, double frame) {
-    Down(id, points.front());
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      Move(id, points[i]);
-      session.Frame(frame);
-    }
-    Up(id, points.back());
-  }
+  void Drag(int id, const std::vector<Point2>& points, double frame) { session.ui.Drag(id, points, frame); }
+  void DropAllCaptures() { session.ui.DropAllCaptures(); }
   void Frames(int count, double frame) {
     for (int i = 0; i < count; ++i) session.Frame(frame);
   }
