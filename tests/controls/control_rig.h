@@ -44,8 +44,10 @@ class PageRecorder : public WidgetBehaviour {
   std::vector<Posted>& m_sink;
 };
 
-inline headless::PlatformOptions WidgetLayouts() {
+inline headless::PlatformOptions WidgetLayouts(std::string channel = "", std::string language = "en") {
   headless::PlatformOptions options;
+  options.channel = std::move(channel);
+  options.language = std::move(language);
   options.layoutDir = headless::DefaultLayoutDir() + "/widgets";
   options.strict = true;
   return options;
@@ -53,7 +55,8 @@ inline headless::PlatformOptions WidgetLayouts() {
 
 struct ControlRig {
   // Opens the page at that scale, with the recorder as its behaviour.
-  explicit ControlRig(std::string_view pageName, double scale = 1) : page(FindPage(pageName)) {
+  explicit ControlRig(std::string_view pageName, double scale = 1, headless::PlatformOptions options = WidgetLayouts())
+      : session(std::move(options)), page(FindPage(pageName)) {
     std::vector<std::string> names;
     page.Walk([&](headless::HeadlessWidget& w) { names.push_back(w.WidgetName()); });
     page.SetBehaviour(std::make_unique<PageRecorder>(posted, names));
@@ -101,7 +104,7 @@ struct ControlRig {
     return *found;
   }
 
-  headless::Session session{WidgetLayouts()};
+  headless::Session session;
   std::vector<Posted> posted;
   headless::HeadlessPage& page;
 };
