@@ -202,8 +202,11 @@ int RunRace(const RaceOptions& options) {
     return Refuse("save store " + options.save + " " + session.store.Unavailable());
   }
   Game& game = session.game;
+  // Test mode sets the test wallet: on a store that holds a career already,
+  // that would throw away what the races before earned.
+  const bool savedCareer = !session.Stored().empty();
   session.Boot();
-  if (options.testMode) game.StartTestMode();
+  if (options.testMode && !savedCareer) game.StartTestMode();
 
   if (options.level < 1 || options.level > game.level_data.GetRaceCount(options.type)) {
     return Refuse("--level: race type " + std::to_string(options.type) + " has no level " +
@@ -218,6 +221,7 @@ int RunRace(const RaceOptions& options) {
 
   RaceSummary summary;
   RaceWatch watch(session, summary, !options.json);
+  if (options.testMode && savedCareer) watch.Say("test mode left off: the saved career goes on");
   if (!game.record_racer.m_tutorial_beginner && !options.newPlayer) {
     game.record_racer.m_tutorial_beginner = true;
     watch.Say("beginner tutorial marked done: the race is saved and has traffic");

@@ -395,7 +395,7 @@ double LevelInfo::GetGamePoint(const LevelRecord& record, int rate) const {
 }
 
 double LevelInfo::GetEventGamePoint(int rate) const {
-  const CarRow* car = m_game.property_car.GetCurCar();
+  const CarRow* car = m_game.property_car.Row(m_game.property_car.GetCurCarIndex());
   if (car == nullptr) {
     m_game.Log("levelinfo GetEventGamePoint: no current car, no points");
     return 0;
