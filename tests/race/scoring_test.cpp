@@ -127,6 +127,8 @@ TEST_F(ScoringTest, StarsOfHeadToHeadAndTimeTrialFollowTheLevelsThresholds) {
   }
   EXPECT_EQ(info().GetStarRate(MODE_SPECIFIC, 7, 0, 0), 0);
   EXPECT_EQ(info().GetStarRate(MODE_TAOTAI, 2, 0, 0), 2);
+  // No rank at all is no better than first.
+  EXPECT_EQ(info().GetStarRate(MODE_NORMAL, 0, 0, 0), 3);
 }
 
 TEST_F(ScoringTest, TestDrivePointsCountNewStarsAndQuarterOnRaceTypeZero) {
@@ -347,6 +349,25 @@ TEST_F(ScoringTest, TheLevelRecordKeepsTheBestOfEachAndNoUnreachedSplit) {
   EXPECT_EQ(info().m_raceRate, 0);
   EXPECT_EQ(record.time, 57);
   EXPECT_EQ(record.play, 4);
+}
+
+TEST_F(ScoringTest, AHeadToHeadRecordKeepsTheLongestLead) {
+  LevelRecord& record = Record(1, 4);
+  for (const double lead : {250.0, 220.0, 260.0}) {
+    Race(1, 4);
+    info().m_pkDist = lead;
+    Finish(1);
+  }
+  EXPECT_EQ(record.distance, 260);
+  EXPECT_EQ(record.rank, 1);
+  EXPECT_EQ(info().m_event.name, "new_record");
+  EXPECT_EQ(info().m_event.mode, MODE_PK);
+  // Behind at the end: no stars, and the lead stays.
+  Race(1, 4);
+  info().m_pkDist = -30;
+  Finish(2);
+  EXPECT_EQ(info().m_raceRate, 0);
+  EXPECT_EQ(record.distance, 260);
 }
 
 TEST_F(ScoringTest, TheWalletGetsOnlyStarsAboveTheLevelsBest) {
