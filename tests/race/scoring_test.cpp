@@ -213,6 +213,9 @@ TEST_F(ScoringTest, OneCleanLapReachesBothGoalsAndTheHelmetOnlyTheFirstTime) {
   EXPECT_EQ(info().FindRaceAchv(AR_GOLD_ARMET)->point, 160);
   // A lost race still reaches them: 40 for the stars, 10 for the lap, 160 for the helmet.
   EXPECT_EQ(info().m_racePointTotal, 210);
+  // A lost race sends nothing after the helmet.
+  EXPECT_EQ(info().m_event.name, "add_helmet");
+  EXPECT_EQ(info().m_event.value, 1);
 
   Race(1, 1);
   info().AddAchv(AR_PERFECT_ROUND);
@@ -220,6 +223,21 @@ TEST_F(ScoringTest, OneCleanLapReachesBothGoalsAndTheHelmetOnlyTheFirstTime) {
   EXPECT_TRUE(info().m_bArmet);
   EXPECT_FALSE(info().m_bNewArmet);
   EXPECT_EQ(info().m_achvList.count(std::string(AR_GOLD_ARMET)), 0u);
+  // The one event table: the win's sends set name and mode, the value stays.
+  EXPECT_EQ(info().m_event.name, "allstar");
+  EXPECT_EQ(info().m_event.mode, MODE_NORMAL);
+  EXPECT_EQ(info().m_event.value, 1);
+}
+
+TEST_F(ScoringTest, EachGameSetsTheHelmetsPointsInItsOwnTable) {
+  Session other;
+  other.Boot();
+  Race(1, 1);
+  Finish(1);
+  other.game.levelinfo.SelectLevel(1, 5);
+  other.game.levelinfo.GetAchvPointTotal();
+  EXPECT_EQ(other.game.levelinfo.FindRaceAchv(AR_GOLD_ARMET)->point, 200);
+  EXPECT_EQ(info().FindRaceAchv(AR_GOLD_ARMET)->point, 160);
 }
 
 TEST_F(ScoringTest, TwoGoalsNeedBothForTheHelmetAndAnEmptyGoalIsNone) {
