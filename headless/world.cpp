@@ -275,12 +275,12 @@ void HeadlessWorld::RunMessages() {
 }
 
 void HeadlessWorld::PlayWorldEffect(std::string_view file, const Vector3& /*at*/) {
-  m_journal.Add("world effect", std::string(file));
+  m_journal.Add("world effect", file);
 }
 
 void HeadlessWorld::LoadSky(std::string_view texture) {
   m_sky.assign(texture);
-  m_journal.Add("sky", std::string(texture));
+  m_journal.Add("sky", texture);
 }
 
 void HeadlessWorld::RegisterRaceVehicle(VehicleBody& body) {
