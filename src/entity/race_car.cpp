@@ -31,10 +31,8 @@ std::optional<int> EventCar::CarType() const {
 
 std::optional<EventCar> FindContactCar(Game& game, EntityWorld* world, const Value& id, std::string_view who) {
   std::optional<EventCar> found = FindEventCar(game, world, id, who);
-  if (found && !found->CarType()) {
-    game.Log(std::string(who) + ": body " + ValueText(id) + " has no car behaviour, ignored");
-    return std::nullopt;
-  }
+  // A body without a car behaviour is no car of the race: silently passed by.
+  if (found && !found->CarType()) return std::nullopt;
   return found;
 }
 

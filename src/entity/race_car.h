@@ -30,7 +30,8 @@ struct EventCar {
 std::optional<EventCar> FindEventCar(Game& game, EntityWorld* world, const Value& id, std::string_view who);
 
 // The car of an item's or zone's contact: a body with a car behaviour (a
-// race car or a traffic car); nothing, with one line naming `who`, otherwise.
+// race car or a traffic car). Nothing otherwise: with one line naming `who`
+// for an id that names no vehicle, silently for a body without a behaviour.
 std::optional<EventCar> FindContactCar(Game& game, EntityWorld* world, const Value& id, std::string_view who);
 
 // A volume passes a car's entering or leaving on: its output of the event's
