@@ -256,7 +256,7 @@ void HeadlessPageManager::Update(double duration) {
   m_frameStack.assign(m_stack.begin(), m_stack.end());
   for (HeadlessPage* page : m_frameStack) {
     if (!page->m_open) continue;
-    if (page->m_behaviour) page->m_behaviour->Update(duration);
+    if (page->m_behaviour && page->m_frameUpdates) page->m_behaviour->Update(duration);
     m_frameControls.clear();
     page->m_root.Walk([&](HeadlessWidget& w) {
       if (&w != &page->m_root && w.GetBehaviour() != nullptr && w.IsVisible()) m_frameControls.push_back(&w);

@@ -47,6 +47,10 @@ class HeadlessWidget : public Widget {
   void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
   void PostMessage(std::string_view message, double p0, double p1) override;
   std::optional<std::string> GetProperty(std::string_view key) const override;
+  void ShowUtf8Text(std::string_view text) override { m_utf8Text = std::string(text); }
+  void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_styleFlags = (m_styleFlags & ~clear) | set; }
+  void ShowNewKey(std::string_view name) override { m_newKey = std::string(name); }
+  void ShowEffect(std::string_view path) override { m_effect = std::string(path); }
 
   // --- Headless side ---
   const std::string& Kind() const { return m_kind; }
@@ -65,6 +69,10 @@ class HeadlessWidget : public Widget {
   const std::string& Key() const { return m_key; }
   const std::string& PlainText() const { return m_text; }
   const std::array<double, 3>& TextColor() const { return m_textColor; }
+  const std::string& Utf8Text() const { return m_utf8Text; }
+  unsigned TextStyleFlags() const { return m_styleFlags; }
+  const std::string& NewKey() const { return m_newKey; }
+  const std::string& Effect() const { return m_effect; }
   // Shown, and every ancestor shown too.
   bool IsVisible() const;
 
@@ -96,6 +104,10 @@ class HeadlessWidget : public Widget {
   std::string m_key;
   std::string m_text;
   std::array<double, 3> m_textColor{1, 1, 1};
+  std::string m_utf8Text;
+  unsigned m_styleFlags = 0;
+  std::string m_newKey;
+  std::string m_effect;
   std::map<std::string, std::string, std::less<>> m_properties;
   std::vector<ClipSpec> m_clips;
   std::vector<RunningClip> m_running;
@@ -126,7 +138,13 @@ class HeadlessPage : public Page {
   void SetClipEndCallback(ClipEndCallback callback) override { m_root.SetClipEndCallback(std::move(callback)); }
   void PostMessage(std::string_view message, double p0, double p1) override { m_root.PostMessage(message, p0, p1); }
   std::optional<std::string> GetProperty(std::string_view key) const override { return m_root.GetProperty(key); }
+  void ShowUtf8Text(std::string_view text) override { m_root.ShowUtf8Text(text); }
+  void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_root.ChangeTextStyleFlags(clear, set); }
+  void ShowNewKey(std::string_view name) override { m_root.ShowNewKey(name); }
+  void ShowEffect(std::string_view path) override { m_root.ShowEffect(path); }
   bool IsOpen() const override { return m_open; }
+  void EnableFrameUpdates(bool on) override { m_frameUpdates = on; }
+  bool FrameUpdatesEnabled() const override { return m_frameUpdates; }
 
   // --- Headless side ---
   HeadlessWidget& Root() { return m_root; }
@@ -139,6 +157,7 @@ class HeadlessPage : public Page {
   HeadlessWidget m_root;
   std::unique_ptr<WidgetBehaviour> m_behaviour;
   bool m_open = false;
+  bool m_frameUpdates = true;
 };
 
 class HeadlessPageManager : public PageManager {
