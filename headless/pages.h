@@ -99,6 +99,10 @@ class HeadlessWidget : public virtual Widget {
   void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
 
   std::optional<std::string> GetProperty(std::string_view key) const override;
+  void ShowUtf8Text(std::string_view text) override { m_utf8Text = std::string(text); }
+  void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_styleFlags = (m_styleFlags & ~clear) | set; }
+  void ShowNewKey(std::string_view name) override { m_newKey = std::string(name); }
+  void ShowEffect(std::string_view path) override { m_effect = std::string(path); }
 
   // --- Headless side ---
   // Text looks as the system last set them; size 0 until one is set.
@@ -135,6 +139,10 @@ class HeadlessWidget : public virtual Widget {
   std::pair<double, double> ScrollRange() const { return m_scrollRange; }
   int RecomputeCount() const { return m_recomputes; }
   double Depth() const { return m_depth; }
+  const std::string& Utf8Text() const { return m_utf8Text; }
+  unsigned TextStyleFlags() const { return m_styleFlags; }
+  const std::string& NewKey() const { return m_newKey; }
+  const std::string& Effect() const { return m_effect; }
   // Shown, and every ancestor shown too.
   bool IsVisible() const;
   // Attached to its page's root through every ancestor.
@@ -191,6 +199,10 @@ class HeadlessWidget : public virtual Widget {
   std::array<double, 3> m_textColor{1, 1, 1};
   TextStyle m_textStyle;
   std::string m_skin;
+  std::string m_utf8Text;
+  unsigned m_styleFlags = 0;
+  std::string m_newKey;
+  std::string m_effect;
   std::map<std::string, std::string, std::less<>> m_properties;
   std::vector<ClipSpec> m_clips;
   std::vector<RunningClip> m_running;
@@ -207,6 +219,8 @@ class HeadlessPage : public Page, public HeadlessWidget {
   HeadlessPage(HeadlessPageManager& manager, std::string name);
 
   bool IsOpen() const override { return m_open; }
+  void EnableFrameUpdates(bool on) override { m_frameUpdates = on; }
+  bool FrameUpdatesEnabled() const override { return m_frameUpdates; }
 
   // --- Headless side ---
   HeadlessWidget& Root() { return *this; }
@@ -225,6 +239,7 @@ class HeadlessPage : public Page, public HeadlessWidget {
   double m_scale = 1;
   bool m_open = false;
   bool m_dialog = false;
+  bool m_frameUpdates = true;
 };
 
 class HeadlessPageManager : public PageManager {
