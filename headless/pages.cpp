@@ -211,7 +211,9 @@ bool HeadlessWidget::ContainsPoint(double x, double y) const {
   if (!IsVisible() || !IsAttached()) return false;
   const Point2 centre = ScreenPosition();
   const Size2 extent = Extent();
-  return std::abs(x - centre.x) <= extent.width / 2 && std::abs(y - centre.y) <= extent.height / 2;
+  // A widget of no extent covers no point; edges belong to the widget.
+  return extent.width > 0 && extent.height > 0 && std::abs(x - centre.x) <= extent.width / 2 &&
+         std::abs(y - centre.y) <= extent.height / 2;
 }
 
 namespace {
