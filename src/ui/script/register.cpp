@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "ui/script/logo.h"
+#include "ui/script/register_race_flow.h"
 
 namespace racecore {
 
 void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   registry.Add("logo", [&game] { return std::make_unique<Logo>(game); });
+  RegisterRaceFlowBehaviours(registry, game);
 }
 
 }  // namespace racecore
