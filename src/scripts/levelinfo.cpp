@@ -301,7 +301,8 @@ int LevelInfo::GetStarRate(int mode, int rank, double time, double dist) const {
     case MODE_NORMAL:
     case MODE_TAOTAI:
     case MODE_SPECIFIC:
-      return std::max(4 - rank, 0);
+      // A rank below 1 (none came) is no better than first.
+      return std::clamp(4 - rank, 0, 3);
     default:
       break;
   }

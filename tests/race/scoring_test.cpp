@@ -127,6 +127,8 @@ TEST_F(ScoringTest, StarsOfHeadToHeadAndTimeTrialFollowTheLevelsThresholds) {
   }
   EXPECT_EQ(info().GetStarRate(MODE_SPECIFIC, 7, 0, 0), 0);
   EXPECT_EQ(info().GetStarRate(MODE_TAOTAI, 2, 0, 0), 2);
+  // No rank at all is no better than first.
+  EXPECT_EQ(info().GetStarRate(MODE_NORMAL, 0, 0, 0), 3);
 }
 
 TEST_F(ScoringTest, TestDrivePointsCountNewStarsAndQuarterOnRaceTypeZero) {
@@ -211,6 +213,9 @@ TEST_F(ScoringTest, OneCleanLapReachesBothGoalsAndTheHelmetOnlyTheFirstTime) {
   EXPECT_EQ(info().FindRaceAchv(AR_GOLD_ARMET)->point, 160);
   // A lost race still reaches them: 40 for the stars, 10 for the lap, 160 for the helmet.
   EXPECT_EQ(info().m_racePointTotal, 210);
+  // A lost race sends nothing after the helmet.
+  EXPECT_EQ(info().m_event.name, "add_helmet");
+  EXPECT_EQ(info().m_event.value, 1);
 
   Race(1, 1);
   info().AddAchv(AR_PERFECT_ROUND);
@@ -218,6 +223,21 @@ TEST_F(ScoringTest, OneCleanLapReachesBothGoalsAndTheHelmetOnlyTheFirstTime) {
   EXPECT_TRUE(info().m_bArmet);
   EXPECT_FALSE(info().m_bNewArmet);
   EXPECT_EQ(info().m_achvList.count(std::string(AR_GOLD_ARMET)), 0u);
+  // The one event table: the win's sends set name and mode, the value stays.
+  EXPECT_EQ(info().m_event.name, "allstar");
+  EXPECT_EQ(info().m_event.mode, MODE_NORMAL);
+  EXPECT_EQ(info().m_event.value, 1);
+}
+
+TEST_F(ScoringTest, EachGameSetsTheHelmetsPointsInItsOwnTable) {
+  Session other;
+  other.Boot();
+  Race(1, 1);
+  Finish(1);
+  other.game.levelinfo.SelectLevel(1, 5);
+  other.game.levelinfo.GetAchvPointTotal();
+  EXPECT_EQ(other.game.levelinfo.FindRaceAchv(AR_GOLD_ARMET)->point, 200);
+  EXPECT_EQ(info().FindRaceAchv(AR_GOLD_ARMET)->point, 160);
 }
 
 TEST_F(ScoringTest, TwoGoalsNeedBothForTheHelmetAndAnEmptyGoalIsNone) {
@@ -347,6 +367,25 @@ TEST_F(ScoringTest, TheLevelRecordKeepsTheBestOfEachAndNoUnreachedSplit) {
   EXPECT_EQ(info().m_raceRate, 0);
   EXPECT_EQ(record.time, 57);
   EXPECT_EQ(record.play, 4);
+}
+
+TEST_F(ScoringTest, AHeadToHeadRecordKeepsTheLongestLead) {
+  LevelRecord& record = Record(1, 4);
+  for (const double lead : {250.0, 220.0, 260.0}) {
+    Race(1, 4);
+    info().m_pkDist = lead;
+    Finish(1);
+  }
+  EXPECT_EQ(record.distance, 260);
+  EXPECT_EQ(record.rank, 1);
+  EXPECT_EQ(info().m_event.name, "new_record");
+  EXPECT_EQ(info().m_event.mode, MODE_PK);
+  // Behind at the end: no stars, and the lead stays.
+  Race(1, 4);
+  info().m_pkDist = -30;
+  Finish(2);
+  EXPECT_EQ(info().m_raceRate, 0);
+  EXPECT_EQ(record.distance, 260);
 }
 
 TEST_F(ScoringTest, TheWalletGetsOnlyStarsAboveTheLevelsBest) {
