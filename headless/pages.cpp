@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <pugixml.hpp>
@@ -16,9 +17,16 @@ HeadlessWidget::HeadlessWidget(HeadlessPage& page, HeadlessWidget* parent, std::
 
 Page& HeadlessWidget::OwnerPage() { return m_page; }
 
+HeadlessPageManager& HeadlessWidget::Manager() const { return m_page.Manager(); }
+
+Widget* HeadlessWidget::ChildAt(int index) {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return m_children[static_cast<std::size_t>(index)];
+}
+
 HeadlessWidget* HeadlessWidget::Find(std::string_view name) {
-  for (auto& child : m_children) {
-    if (child->m_name == name) return child.get();
+  for (HeadlessWidget* child : m_children) {
+    if (child->m_name == name) return child;
     if (HeadlessWidget* found = child->Find(name)) return found;
   }
   return nullptr;
@@ -26,12 +34,126 @@ HeadlessWidget* HeadlessWidget::Find(std::string_view name) {
 
 Widget* HeadlessWidget::FindChild(std::string_view name) {
   if (HeadlessWidget* found = Find(name)) return found;
-  return m_page.Manager().MissingControl(*this, name);
+  return Manager().MissingControl(*this, name);
 }
 
 HeadlessWidget& HeadlessWidget::AddChild(std::string name, std::string kind) {
-  m_children.push_back(std::make_unique<HeadlessWidget>(m_page, this, std::move(name), std::move(kind)));
-  return *m_children.back();
+  HeadlessWidget& child = m_page.MakeWidget(std::move(name), std::move(kind));
+  child.m_parent = this;
+  m_children.push_back(&child);
+  return child;
+}
+
+bool HeadlessWidget::IsWithin(const HeadlessWidget& other) const {
+  for (const HeadlessWidget* w = this; w != nullptr; w = w->m_parent) {
+    if (w == &other) return true;
+  }
+  return false;
+}
+
+bool HeadlessWidget::IsAttached() const {
+  const HeadlessWidget* w = this;
+  while (w->m_parent != nullptr) w = w->m_parent;
+  return w == static_cast<const HeadlessWidget*>(&m_page);
+}
+
+bool HeadlessWidget::AttachChild(Widget& child) {
+  auto* own = dynamic_cast<HeadlessWidget*>(&child);
+  const std::string where = m_page.WidgetName() + "." + m_name;
+  if (own == nullptr || &own->m_page != &m_page) {
+    Manager().Diagnose("attach: " + child.WidgetName() + " is not a widget of page " + m_page.WidgetName() +
+                       ", not attached to " + where);
+    return false;
+  }
+  if (own == static_cast<HeadlessWidget*>(&m_page) || IsWithin(*own)) {
+    Manager().Diagnose("attach: " + own->m_name + " is " + where + " or one of its ancestors, not attached");
+    return false;
+  }
+  if (own->m_parent != nullptr) std::erase(own->m_parent->m_children, own);
+  own->m_parent = this;
+  m_children.push_back(own);
+  return true;
+}
+
+bool HeadlessWidget::DetachChild(Widget& child) {
+  auto* own = dynamic_cast<HeadlessWidget*>(&child);
+  if (own == nullptr || own->m_parent != this) return false;
+  Manager().DropCapturesWithin(*own);
+  std::erase(m_children, own);
+  own->m_parent = nullptr;
+  return true;
+}
+
+void HeadlessWidget::DetachAllChildren() {
+  // A copy: a released control's handler may change the children.
+  const std::vector<HeadlessWidget*> children = m_children;
+  for (HeadlessWidget* child : children) DetachChild(*child);
+}
+
+void HeadlessWidget::DetachSelf() {
+  if (m_parent != nullptr) m_parent->DetachChild(*this);
+}
+
+void HeadlessWidget::LowerToBottom() {
+  if (m_parent == nullptr) return;
+  auto& siblings = m_parent->m_children;
+  std::erase(siblings, this);
+  siblings.insert(siblings.begin(), this);
+}
+
+void HeadlessWidget::RaiseToTop() {
+  if (m_parent == nullptr) return;
+  auto& siblings = m_parent->m_children;
+  std::erase(siblings, this);
+  siblings.push_back(this);
+}
+
+void HeadlessWidget::CopyLooksInto(HeadlessWidget& copy) const {
+  copy.m_shown = m_shown;
+  copy.m_inputEnabled = m_inputEnabled;
+  copy.m_position = m_position;
+  copy.m_extent = m_extent;
+  copy.m_scroll = m_scroll;
+  copy.m_scrollRange = m_scrollRange;
+  copy.m_depth = m_depth;
+  copy.m_tint = m_tint;
+  copy.m_key = m_key;
+  copy.m_text = m_text;
+  copy.m_textColor = m_textColor;
+  copy.m_textStyle = m_textStyle;
+  copy.m_skin = m_skin;
+  copy.m_properties = m_properties;
+  copy.m_clips = m_clips;
+}
+
+Widget* HeadlessWidget::CloneInto(Widget& parent) {
+  auto* target = dynamic_cast<HeadlessWidget*>(&parent);
+  if (target == nullptr || &target->m_page != &m_page) {
+    Manager().Diagnose("clone: " + m_name + " can only be cloned into a widget of page " + m_page.WidgetName());
+    return nullptr;
+  }
+  if (this == static_cast<HeadlessWidget*>(&m_page)) {
+    Manager().Diagnose("clone: page " + m_name + " cannot be cloned");
+    return nullptr;
+  }
+  // Copy first, attach after: cloning into the template's own subtree must
+  // not copy the copy.
+  std::function<HeadlessWidget&(const HeadlessWidget&)> copyTree = [&](const HeadlessWidget& from) -> HeadlessWidget& {
+    HeadlessWidget& copy = m_page.MakeWidget(from.m_name, from.m_kind);
+    from.CopyLooksInto(copy);
+    for (const HeadlessWidget* child : from.m_children) {
+      HeadlessWidget& sub = copyTree(*child);
+      sub.m_parent = &copy;
+      copy.m_children.push_back(&sub);
+    }
+    return copy;
+  };
+  HeadlessWidget& copy = copyTree(*this);
+  copy.m_shown = true;
+  copy.m_parent = target;
+  target->m_children.push_back(&copy);
+  Manager().BindSubtree(copy);
+  return &copy;
 }
 
 void HeadlessWidget::SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour) {
@@ -58,12 +180,127 @@ void HeadlessWidget::EnableInput(bool on, bool recursive) {
   Walk([&](HeadlessWidget& w) { w.m_inputEnabled = on; });
 }
 
+void HeadlessWidget::CaptureTouch(int id) { Manager().SetTouchCapture(id, *this); }
+
+void HeadlessWidget::ReleaseTouch(int id) { Manager().ReleaseTouchCapture(id, *this); }
+
+void HeadlessWidget::CapturePointer() { Manager().SetPointerCapture(this); }
+
+void HeadlessWidget::ReleasePointer() {
+  if (Manager().PointerHolder() == this) Manager().SetPointerCapture(nullptr);
+}
+
+double HeadlessWidget::Scale() const { return m_page.PageScale(); }
+
+Size2 HeadlessWidget::Extent() const {
+  const double scale = Scale();
+  return {m_extent.width * scale, m_extent.height * scale};
+}
+
+Point2 HeadlessWidget::ScreenPosition() const {
+  const double scale = Scale();
+  Point2 at{m_position.x * scale, m_position.y * scale};
+  for (const HeadlessWidget* up = m_parent; up != nullptr; up = up->m_parent) {
+    at.x += up->m_position.x * scale + up->m_scroll.x;
+    at.y += up->m_position.y * scale + up->m_scroll.y;
+  }
+  return at;
+}
+
+bool HeadlessWidget::ContainsPoint(double x, double y) const {
+  if (!IsVisible() || !IsAttached()) return false;
+  const Point2 centre = ScreenPosition();
+  const Size2 extent = Extent();
+  return std::abs(x - centre.x) <= extent.width / 2 && std::abs(y - centre.y) <= extent.height / 2;
+}
+
+namespace {
+
+bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+}  // namespace
+
+void HeadlessWidget::SetLayoutExtent(double width, double height) {
+  if (!Finite(width, height) || width < 0 || height < 0) {
+    Manager().Diagnose("widget " + m_name + ": extent " + NumberText(width) + " x " + NumberText(height) + " refused");
+    return;
+  }
+  m_extent = {width, height};
+}
+
+void HeadlessWidget::SetLayoutPosition(double x, double y) {
+  if (!Finite(x, y)) {
+    Manager().Diagnose("widget " + m_name + ": position that is not a number refused");
+    return;
+  }
+  m_position = {x, y};
+}
+
+void HeadlessWidget::SetPlacement(double x, double depth, double y) {
+  if (!Finite(x, y) || !std::isfinite(depth)) {
+    Manager().Diagnose("widget " + m_name + ": placement that is not a number refused");
+    return;
+  }
+  m_position = {x, y};
+  m_depth = depth;
+}
+
+void HeadlessWidget::SetScrollOffset(double x, double y) {
+  if (!Finite(x, y)) {
+    Manager().Diagnose("widget " + m_name + ": scroll offset that is not a number refused");
+    return;
+  }
+  m_scroll = {x, y};
+}
+
+void HeadlessWidget::SetScrollRange(double from, double to) {
+  if (!Finite(from, to)) {
+    Manager().Diagnose("widget " + m_name + ": scroll range that is not a number refused");
+    return;
+  }
+  m_scrollRange = {from, to};
+}
+
+void HeadlessWidget::InjectEvent(Widget& target, int kind, int code, int id, double x, double y) {
+  auto* own = dynamic_cast<HeadlessWidget*>(&target);
+  if (own == nullptr || kind != 1 || code < kEventTouchBegin || code > kEventTouchEnd) {
+    Manager().Diagnose("inject: event " + std::to_string(kind) + "/" + std::to_string(code) + " to " +
+                       target.WidgetName() + " is not a touch event, ignored");
+    return;
+  }
+  WidgetBehaviour* behaviour = own->GetBehaviour();
+  if (behaviour == nullptr || !behaviour->DefinesAnyTouch()) {
+    Manager().Diagnose("inject: " + own->m_name + " takes no touches, event ignored");
+    return;
+  }
+  if (!Finite(x, y)) {
+    Manager().Diagnose("inject: touch " + std::to_string(id) + " at a point that is not a number dropped");
+    return;
+  }
+  switch (code) {
+    case kEventTouchBegin:
+      if (behaviour->DefinesTouch(WidgetBehaviour::kTouchBegin)) behaviour->EventTouchBegin(id, x, y);
+      break;
+    case kEventTouchMove:
+      if (behaviour->DefinesTouch(WidgetBehaviour::kTouchMove)) behaviour->EventTouchMove(id, x, y);
+      break;
+    default:
+      if (behaviour->DefinesTouch(WidgetBehaviour::kTouchEnd)) behaviour->EventTouchEnd(id, x, y);
+      break;
+  }
+}
+
 void HeadlessWidget::SetTint(double r, double g, double b, double a, bool recursive) {
   if (!recursive) {
     m_tint = {r, g, b, a};
     return;
   }
   Walk([&](HeadlessWidget& w) { w.m_tint = {r, g, b, a}; });
+}
+
+void HeadlessWidget::SetTextGradient(std::uint32_t top, std::uint32_t bottom) {
+  m_textStyle.top = top;
+  m_textStyle.bottom = bottom;
 }
 
 bool HeadlessWidget::IsVisible() const {
@@ -83,14 +320,47 @@ double HeadlessWidget::ClipLength(std::string_view clip) const {
 void HeadlessWidget::PlayClip(std::string_view clip, bool loop, bool restart) {
   const auto running =
       std::find_if(m_running.begin(), m_running.end(), [&](const RunningClip& r) { return r.name == clip; });
-  m_page.Manager().GetJournal().Add("play clip", m_page.Name() + "." + m_name + " " + std::string(clip));
+  Manager().GetJournal().Add("play clip", m_page.WidgetName() + "." + m_name + " " + std::string(clip));
   if (running != m_running.end()) {
     if (!restart) return;
     running->elapsed = 0;
     running->loop = loop;
+    running->paused = false;
+    running->seek.reset();
     return;
   }
-  m_running.push_back({std::string(clip), 0, ClipLength(clip), loop});
+  m_running.push_back({std::string(clip), 0, ClipLength(clip), loop, false, std::nullopt});
+}
+
+void HeadlessWidget::SeekClip(double relativeTime, bool recursive) {
+  if (!std::isfinite(relativeTime)) {
+    Manager().Diagnose("widget " + m_name + ": clip seek that is not a number refused");
+    return;
+  }
+  const double at = std::clamp(relativeTime, 0.0, 1.0);
+  Manager().GetJournal().Add("seek clip", m_page.WidgetName() + "." + m_name, at);
+  auto seek = [at](HeadlessWidget& w) {
+    for (RunningClip& clip : w.m_running) {
+      clip.seek = at;
+      clip.elapsed = at * clip.length;
+    }
+  };
+  if (recursive) {
+    Walk(seek);
+  } else {
+    seek(*this);
+  }
+}
+
+void HeadlessWidget::PauseClip(bool paused, bool recursive) {
+  auto pause = [paused](HeadlessWidget& w) {
+    for (RunningClip& clip : w.m_running) clip.paused = paused;
+  };
+  if (recursive) {
+    Walk(pause);
+  } else {
+    pause(*this);
+  }
 }
 
 std::vector<std::string> HeadlessWidget::RunningClips() const {
@@ -99,8 +369,58 @@ std::vector<std::string> HeadlessWidget::RunningClips() const {
   return names;
 }
 
+std::optional<double> HeadlessWidget::ClipSeek(std::string_view clip) const {
+  for (const RunningClip& running : m_running) {
+    if (running.name == clip) return running.seek;
+  }
+  return std::nullopt;
+}
+
+bool HeadlessWidget::ClipPaused(std::string_view clip) const {
+  for (const RunningClip& running : m_running) {
+    if (running.name == clip) return running.paused;
+  }
+  return false;
+}
+
 void HeadlessWidget::PostMessage(std::string_view message, double p0, double p1) {
-  m_page.Manager().Route(*this, message, p0, p1);
+  Manager().Route(*this, message, p0, p1);
+}
+
+void HeadlessWidget::SetMessageOwner(Widget* owner) {
+  if (owner == nullptr) {
+    m_messageOwner = nullptr;
+    return;
+  }
+  auto* own = dynamic_cast<HeadlessWidget*>(owner);
+  if (own == nullptr) {
+    Manager().Diagnose("widget " + m_name + ": message owner is not a widget of this host, ignored");
+    return;
+  }
+  m_messageOwner = own;
+}
+
+void HeadlessWidget::Subscribe(std::string_view sender, SubscribedMethod method) {
+  for (Subscription& subscription : m_subscriptions) {
+    if (subscription.sender == sender) {
+      subscription.method = std::move(method);
+      return;
+    }
+  }
+  m_subscriptions.push_back({std::string(sender), std::move(method)});
+}
+
+int HeadlessWidget::SendToWidget(Widget& target, std::string_view message, const Value& p0, const Value& p1) {
+  auto* own = dynamic_cast<HeadlessWidget*>(&target);
+  if (own == nullptr) return 0;
+  Manager().GetJournal().Add("send", m_name + " " + std::string(message) + " to " + own->m_name, p0);
+  for (std::size_t i = 0; i < own->m_subscriptions.size(); ++i) {
+    if (own->m_subscriptions[i].sender != m_name || !own->m_subscriptions[i].method) continue;
+    // A copy: the method may subscribe again and replace itself.
+    const SubscribedMethod method = own->m_subscriptions[i].method;
+    return method(message, p0, p1);
+  }
+  return 0;
 }
 
 std::optional<std::string> HeadlessWidget::GetProperty(std::string_view key) const {
@@ -112,13 +432,21 @@ std::optional<std::string> HeadlessWidget::GetProperty(std::string_view key) con
 // --- HeadlessPage ---
 
 HeadlessPage::HeadlessPage(HeadlessPageManager& manager, std::string name)
-    : m_manager(manager), m_root(*this, nullptr, std::move(name), "page") {}
+    : HeadlessWidget(*this, nullptr, std::move(name), "page"), m_manager(manager) {}
 
-Widget* HeadlessPage::FindChild(std::string_view name) { return m_root.FindChild(name); }
+HeadlessWidget& HeadlessPage::MakeWidget(std::string name, std::string kind) {
+  m_widgets.push_back(std::make_unique<HeadlessWidget>(*this, nullptr, std::move(name), std::move(kind)));
+  HeadlessWidget& widget = *m_widgets.back();
+  widget.m_id = m_manager.Register(widget);
+  return widget;
+}
 
-void HeadlessPage::SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour) {
-  m_behaviour = std::move(behaviour);
-  if (m_behaviour) m_behaviour->Bind(*this);
+void HeadlessPage::SetScale(double scale) {
+  if (!std::isfinite(scale) || scale <= 0) {
+    m_manager.Diagnose("page " + WidgetName() + ": scale " + NumberText(scale) + " refused");
+    return;
+  }
+  m_scale = scale;
 }
 
 // --- HeadlessPageManager ---
@@ -136,12 +464,25 @@ HeadlessPage* HeadlessPageManager::GetPage(std::string_view name) {
 HeadlessPage& HeadlessPageManager::AddPage(std::string name) {
   auto page = std::make_unique<HeadlessPage>(*this, name);
   HeadlessPage& ref = *page;
+  ref.m_id = Register(ref);
   m_pages.insert_or_assign(std::move(name), std::move(page));
   return ref;
 }
 
+int HeadlessPageManager::Register(HeadlessWidget& widget) {
+  m_byId.push_back(&widget);
+  return static_cast<int>(m_byId.size() - 1);
+}
+
+Widget* HeadlessPageManager::WidgetById(double id) {
+  if (!std::isfinite(id) || id != std::floor(id) || id < 1 || id >= static_cast<double>(m_byId.size())) {
+    return nullptr;
+  }
+  return m_byId[static_cast<std::size_t>(id)];
+}
+
 Widget* HeadlessPageManager::MissingControl(HeadlessWidget& under, std::string_view name) {
-  const std::string page = under.OwnerPage().Name();
+  const std::string page = under.OwnerPage().WidgetName();
   if (m_strict) {
     std::string error = "page " + page + " has no control " + std::string(name);
     Diagnose(error);
@@ -162,25 +503,24 @@ bool HeadlessPageManager::HasResourceKey(std::string_view key) const {
 }
 
 void HeadlessPageManager::Activate(HeadlessPage& page) {
-  if (page.m_behaviour) page.m_behaviour->EventActive();
+  if (page.GetBehaviour() != nullptr) page.GetBehaviour()->EventActive();
   // Pre-order, reading children only after their parent's activation, so a
   // control attached during activation is activated in the same pass.
   std::vector<HeadlessWidget*> pending;
-  for (auto it = page.m_root.Children().rbegin(); it != page.m_root.Children().rend(); ++it)
-    pending.push_back(it->get());
+  for (auto it = page.Children().rbegin(); it != page.Children().rend(); ++it) pending.push_back(*it);
   while (!pending.empty()) {
     HeadlessWidget* widget = pending.back();
     pending.pop_back();
     if (WidgetBehaviour* behaviour = widget->GetBehaviour()) behaviour->EventActive();
     const auto& children = widget->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(it->get());
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
   }
 }
 
 void HeadlessPageManager::Deactivate(HeadlessPage& page) {
-  if (page.m_behaviour) page.m_behaviour->EventDeactive();
-  page.m_root.Walk([&](HeadlessWidget& widget) {
-    if (&widget == &page.m_root) return;
+  if (page.GetBehaviour() != nullptr) page.GetBehaviour()->EventDeactive();
+  page.Walk([&](HeadlessWidget& widget) {
+    if (&widget == &page.Root()) return;
     if (WidgetBehaviour* behaviour = widget.GetBehaviour()) behaviour->EventDeactive();
   });
 }
@@ -192,36 +532,42 @@ void HeadlessPageManager::Open(HeadlessPage& page, bool asWindow) {
   std::erase(m_stack, &page);
   m_stack.push_back(&page);
   page.m_open = true;
-  m_journal.Add(asWindow ? "open window" : "open dialog", page.Name());
+  page.m_dialog = !asWindow;
+  m_journal.Add(asWindow ? "open window" : "open dialog", page.WidgetName());
   Activate(page);
 }
 
 void HeadlessPageManager::OpenAsWindow(racecore::Page& page) {
-  if (HeadlessPage* own = GetPage(page.Name())) Open(*own, true);
+  if (HeadlessPage* own = GetPage(page.WidgetName())) Open(*own, true);
 }
 
 void HeadlessPageManager::OpenAsDialog(racecore::Page& page) {
-  if (HeadlessPage* own = GetPage(page.Name())) Open(*own, false);
+  if (HeadlessPage* own = GetPage(page.WidgetName())) Open(*own, false);
 }
 
 void HeadlessPageManager::ClosePage(racecore::Page& page) {
-  HeadlessPage* own = GetPage(page.Name());
+  HeadlessPage* own = GetPage(page.WidgetName());
   if (own == nullptr || !own->m_open) return;
   std::erase(m_stack, own);
   own->m_open = false;
-  m_journal.Add("close", own->Name());
+  m_journal.Add("close", own->WidgetName());
+  // A closed page holds no touch: its holders let go first.
+  DropCapturesWithin(*own);
   Deactivate(*own);
 }
 
 void HeadlessPageManager::Route(HeadlessWidget& sender, std::string_view message, double p0, double p1) {
-  HeadlessPage& page = static_cast<HeadlessPage&>(sender.OwnerPage());
-  m_journal.Add("message", page.Name() + "." + sender.Name() + " " + std::string(message));
+  HeadlessPage& page = sender.Owner();
+  m_journal.Add("message", page.WidgetName() + "." + sender.WidgetName() + " " + std::string(message), p0);
   const Message msg{message, &sender, p0, p1};
-  // Up the sender's ancestors, then the page behaviour: each that takes the
-  // sender's input gets it until one answers 1.
-  for (HeadlessWidget* w = sender.Parent(); w != nullptr; w = w->Parent()) {
-    WidgetBehaviour* behaviour = w == &page.Root() ? page.GetBehaviour() : w->GetBehaviour();
-    if (behaviour != nullptr && behaviour->Listens(sender.Name()) && behaviour->Dispatch(sender.Name(), msg) == 1) {
+  // The message owner if one is set, else the sender's ancestors; from there
+  // up to the page behaviour, each that takes the sender's input gets it
+  // until one answers 1.
+  HeadlessWidget* first = sender.m_messageOwner != nullptr ? sender.m_messageOwner : sender.Parent();
+  for (HeadlessWidget* w = first; w != nullptr; w = w->Parent()) {
+    WidgetBehaviour* behaviour = w->GetBehaviour();
+    if (behaviour != nullptr && behaviour->Listens(sender.WidgetName()) &&
+        behaviour->Dispatch(sender.WidgetName(), msg) == 1) {
       return;
     }
   }
@@ -232,7 +578,8 @@ void HeadlessPageManager::Route(HeadlessWidget& sender, std::string_view message
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
     HeadlessPage* other = *it;
     if (other == &page || !other->m_open || other->GetBehaviour() == nullptr) continue;
-    if (other->GetBehaviour()->Listens(sender.Name()) && other->GetBehaviour()->Dispatch(sender.Name(), msg) == 1) {
+    if (other->GetBehaviour()->Listens(sender.WidgetName()) &&
+        other->GetBehaviour()->Dispatch(sender.WidgetName(), msg) == 1) {
       return;
     }
   }
@@ -256,10 +603,10 @@ void HeadlessPageManager::Update(double duration) {
   m_frameStack.assign(m_stack.begin(), m_stack.end());
   for (HeadlessPage* page : m_frameStack) {
     if (!page->m_open) continue;
-    if (page->m_behaviour && page->m_frameUpdates) page->m_behaviour->Update(duration);
+    if (page->GetBehaviour() != nullptr && page->m_frameUpdates) page->GetBehaviour()->Update(duration);
     m_frameControls.clear();
-    page->m_root.Walk([&](HeadlessWidget& w) {
-      if (&w != &page->m_root && w.GetBehaviour() != nullptr && w.IsVisible()) m_frameControls.push_back(&w);
+    page->Walk([&](HeadlessWidget& w) {
+      if (&w != &page->Root() && w.GetBehaviour() != nullptr && w.IsVisible()) m_frameControls.push_back(&w);
     });
     for (HeadlessWidget* control : m_frameControls) control->GetBehaviour()->Update(duration);
   }
@@ -271,9 +618,13 @@ void HeadlessPageManager::AdvanceClips(double duration) {
   std::vector<std::pair<HeadlessWidget*, std::string>>& ended = m_endedClips;
   ended.clear();
   for (HeadlessPage* page : m_stack) {
-    page->m_root.Walk([&](HeadlessWidget& w) {
+    page->Walk([&](HeadlessWidget& w) {
       if (!w.IsVisible()) return;
       for (auto it = w.m_running.begin(); it != w.m_running.end();) {
+        if (it->paused) {
+          ++it;
+          continue;
+        }
         it->elapsed += duration;
         if (!it->loop && it->elapsed >= it->length - 1e-9) {
           ended.emplace_back(&w, it->name);
@@ -287,7 +638,7 @@ void HeadlessPageManager::AdvanceClips(double duration) {
   for (std::size_t i = 0; i < ended.size(); ++i) {
     HeadlessWidget* widget = ended[i].first;
     const std::string clip = ended[i].second;
-    m_journal.Add("clip end", widget->OwnerPage().Name() + "." + widget->Name() + " " + clip);
+    m_journal.Add("clip end", widget->OwnerPage().WidgetName() + "." + widget->WidgetName() + " " + clip);
     if (widget->m_clipEnd) {
       // A copy: the callback may replace itself.
       const Widget::ClipEndCallback callback = widget->m_clipEnd;
@@ -297,17 +648,18 @@ void HeadlessPageManager::AdvanceClips(double duration) {
 }
 
 void HeadlessPageManager::BindAndInit(const BehaviourRegistry& registry) {
+  m_registry = &registry;
   for (auto& entry : m_pages) {
     const std::string& pageName = entry.first;
     HeadlessPage& page = *entry.second;
-    const std::string behaviourName = page.m_root.GetProperty("behaviour").value_or(pageName);
+    const std::string behaviourName = page.GetProperty("behaviour").value_or(pageName);
     if (registry.Has(behaviourName)) page.SetBehaviour(registry.Make(behaviourName));
-    page.m_root.Walk([&](HeadlessWidget& w) {
-      if (&w == &page.m_root) return;
+    page.Walk([&](HeadlessWidget& w) {
+      if (&w == &page.Root()) return;
       const std::optional<std::string> wanted = w.GetProperty("behaviour");
       if (!wanted) return;
       if (!registry.Has(*wanted)) {
-        Diagnose("page " + pageName + ": control " + w.Name() + " names unknown behaviour " + *wanted);
+        Diagnose("page " + pageName + ": control " + w.WidgetName() + " names unknown behaviour " + *wanted);
         return;
       }
       w.SetBehaviour(registry.Make(*wanted));
@@ -317,13 +669,23 @@ void HeadlessPageManager::BindAndInit(const BehaviourRegistry& registry) {
   // siblings in their order.
   for (auto& entry : m_pages) {
     HeadlessPage& page = *entry.second;
-    const auto& children = page.m_root.Children();
+    const auto& children = page.Children();
     for (std::size_t i = 0; i < children.size(); ++i) InitSubtree(*children[i]);
-    if (page.m_behaviour) {
-      page.m_behaviour->Init();
-      page.m_behaviour->EventInit();
+    if (page.GetBehaviour() != nullptr) {
+      page.GetBehaviour()->Init();
+      page.GetBehaviour()->EventInit(page.WidgetId(), 0, 0);
     }
   }
+}
+
+void HeadlessPageManager::BindSubtree(HeadlessWidget& subtree) {
+  if (m_registry != nullptr) {
+    subtree.Walk([&](HeadlessWidget& w) {
+      const std::optional<std::string> wanted = w.GetProperty("behaviour");
+      if (wanted && m_registry->Has(*wanted)) w.SetBehaviour(m_registry->Make(*wanted));
+    });
+  }
+  InitSubtree(subtree);
 }
 
 void HeadlessPageManager::InitSubtree(HeadlessWidget& widget) {
@@ -331,9 +693,196 @@ void HeadlessPageManager::InitSubtree(HeadlessWidget& widget) {
   for (std::size_t i = 0; i < children.size(); ++i) InitSubtree(*children[i]);
   if (WidgetBehaviour* behaviour = widget.GetBehaviour()) {
     behaviour->Init();
-    behaviour->EventInit();
+    behaviour->EventInit(widget.WidgetId(), 0, 0);
   }
 }
+
+// --- Touches and keys ---
+
+HeadlessPageManager::TouchRecord* HeadlessPageManager::Record(int id) {
+  for (TouchRecord& record : m_touches) {
+    if (record.id == id) return &record;
+  }
+  return nullptr;
+}
+
+HeadlessPageManager::TouchRecord& HeadlessPageManager::RecordFor(int id) {
+  if (TouchRecord* record = Record(id)) return *record;
+  m_touches.push_back({id, nullptr, nullptr});
+  return m_touches.back();
+}
+
+HeadlessWidget* HeadlessPageManager::TouchHolder(int id) const {
+  for (const TouchRecord& record : m_touches) {
+    if (record.id == id) return record.holder;
+  }
+  return nullptr;
+}
+
+void HeadlessPageManager::SetTouchCapture(int id, HeadlessWidget& holder) { RecordFor(id).holder = &holder; }
+
+void HeadlessPageManager::ReleaseTouchCapture(int id, HeadlessWidget& holder) {
+  TouchRecord* record = Record(id);
+  if (record != nullptr && record->holder == &holder) record->holder = nullptr;
+}
+
+void HeadlessPageManager::SetPointerCapture(HeadlessWidget* holder) { m_pointerHolder = holder; }
+
+void HeadlessPageManager::TellReleased(HeadlessWidget& holder, std::vector<WidgetBehaviour*>& told) {
+  // The holder's behaviour, or the nearest one above a plain holder (a
+  // scroll bar's thumb captures for its bar).
+  for (HeadlessWidget* w = &holder; w != nullptr; w = w->Parent()) {
+    WidgetBehaviour* behaviour = w->GetBehaviour();
+    if (behaviour == nullptr) continue;
+    if (std::find(told.begin(), told.end(), behaviour) == told.end()) {
+      told.push_back(behaviour);
+      behaviour->EventReleaseCapture();
+    }
+    return;
+  }
+}
+
+void HeadlessPageManager::DropAllCaptures() {
+  std::vector<HeadlessWidget*> holders;
+  for (TouchRecord& record : m_touches) {
+    if (record.holder != nullptr) holders.push_back(record.holder);
+    record.holder = nullptr;
+  }
+  if (m_pointerHolder != nullptr) holders.push_back(m_pointerHolder);
+  m_pointerHolder = nullptr;
+  std::vector<WidgetBehaviour*> told;
+  for (HeadlessWidget* holder : holders) TellReleased(*holder, told);
+}
+
+void HeadlessPageManager::DropCapturesWithin(HeadlessWidget& subtree) {
+  std::vector<HeadlessWidget*> holders;
+  for (TouchRecord& record : m_touches) {
+    if (record.holder != nullptr && record.holder->IsWithin(subtree)) {
+      holders.push_back(record.holder);
+      record.holder = nullptr;
+    }
+    if (record.taker != nullptr && record.taker->IsWithin(subtree)) record.taker = nullptr;
+  }
+  if (m_pointerHolder != nullptr && m_pointerHolder->IsWithin(subtree)) {
+    holders.push_back(m_pointerHolder);
+    m_pointerHolder = nullptr;
+  }
+  std::vector<WidgetBehaviour*> told;
+  for (HeadlessWidget* holder : holders) TellReleased(*holder, told);
+}
+
+namespace {
+
+WidgetBehaviour::TouchEntry EntryOf(int code) {
+  switch (code) {
+    case kEventTouchBegin:
+      return WidgetBehaviour::kTouchBegin;
+    case kEventTouchMove:
+      return WidgetBehaviour::kTouchMove;
+    default:
+      return WidgetBehaviour::kTouchEnd;
+  }
+}
+
+int Call(WidgetBehaviour& behaviour, int code, int id, double x, double y) {
+  switch (code) {
+    case kEventTouchBegin:
+      return behaviour.EventTouchBegin(id, x, y);
+    case kEventTouchMove:
+      return behaviour.EventTouchMove(id, x, y);
+    default:
+      return behaviour.EventTouchEnd(id, x, y);
+  }
+}
+
+// The topmost widget of a subtree at a screen point: children after their
+// parent and later siblings above earlier ones, so the last match of a
+// pre-order walk. `inputOnly` asks for the widget's own input flag on.
+HeadlessWidget* TopAt(HeadlessWidget& widget, double x, double y, bool inputOnly) {
+  if (!widget.IsShown()) return nullptr;
+  const auto& children = widget.Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (HeadlessWidget* hit = TopAt(**it, x, y, inputOnly)) return hit;
+  }
+  if (inputOnly && !widget.IsInputEnabled()) return nullptr;
+  return widget.ContainsPoint(x, y) ? &widget : nullptr;
+}
+
+}  // namespace
+
+HeadlessWidget* HeadlessPageManager::DeliverTouch(HeadlessWidget& from, int code, int id, double x, double y) {
+  const WidgetBehaviour::TouchEntry entry = EntryOf(code);
+  for (HeadlessWidget* w = &from; w != nullptr; w = w->Parent()) {
+    WidgetBehaviour* behaviour = w->GetBehaviour();
+    if (behaviour == nullptr || !behaviour->DefinesTouch(entry)) continue;
+    if (Call(*behaviour, code, id, x, y) == 1) return w;
+  }
+  return nullptr;
+}
+
+HeadlessWidget* HeadlessPageManager::HitTest(double x, double y) {
+  for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+    HeadlessPage& page = **it;
+    if (HeadlessWidget* hit = TopAt(page, x, y, true)) return hit;
+    // A dialog takes every touch; a window stops one that lands on any of
+    // its shown widgets, its input on or off.
+    if (page.IsDialog()) return &page;
+    if (TopAt(page, x, y, false) != nullptr) return nullptr;
+  }
+  return nullptr;
+}
+
+void HeadlessPageManager::Touch(int code, int id, double x, double y) {
+  static constexpr std::array<const char*, 3> kNames{"touch begin", "touch move", "touch end"};
+  const char* name = kNames[static_cast<std::size_t>(code - kEventTouchBegin)];
+  if (!Finite(x, y)) {
+    Diagnose(std::string(name) + " " + std::to_string(id) + " at a point that is not a number dropped");
+    return;
+  }
+  m_journal.Add(name, std::to_string(id) + " " + NumberText(x) + " " + NumberText(y));
+  HeadlessWidget* to = m_pointerHolder;
+  if (to == nullptr && code != kEventTouchBegin) {
+    if (TouchRecord* record = Record(id)) to = record->holder != nullptr ? record->holder : record->taker;
+  }
+  if (code == kEventTouchBegin) {
+    // A new touch of an id still recorded starts afresh.
+    if (TouchRecord* record = Record(id)) record->taker = nullptr;
+    HeadlessWidget* start = to != nullptr ? to : HitTest(x, y);
+    HeadlessWidget* taker = start != nullptr ? DeliverTouch(*start, code, id, x, y) : nullptr;
+    if (taker != nullptr) RecordFor(id).taker = taker;
+  } else if (to != nullptr) {
+    DeliverTouch(*to, code, id, x, y);
+  }
+  if (code == kEventTouchEnd) {
+    // The touch's capture ends with it.
+    std::erase_if(m_touches, [id](const TouchRecord& record) { return record.id == id; });
+  }
+}
+
+void HeadlessPageManager::TouchBegin(int id, double x, double y) { Touch(kEventTouchBegin, id, x, y); }
+void HeadlessPageManager::TouchMove(int id, double x, double y) { Touch(kEventTouchMove, id, x, y); }
+void HeadlessPageManager::TouchEnd(int id, double x, double y) { Touch(kEventTouchEnd, id, x, y); }
+
+void HeadlessPageManager::Key(bool down, int key) {
+  m_journal.Add(down ? "key down" : "key up", std::to_string(key));
+  const std::vector<HeadlessPage*> open = m_stack;
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    HeadlessPage& page = **it;
+    if (!page.m_open) continue;
+    bool taken = false;
+    // The page behaviour first, then its controls in tree order.
+    page.Walk([&](HeadlessWidget& w) {
+      if (taken) return;
+      WidgetBehaviour* behaviour = w.GetBehaviour();
+      if (behaviour == nullptr) return;
+      taken = (down ? behaviour->EventKeyDown(key) : behaviour->EventKeyUp(key)) == 1;
+    });
+    if (taken || page.IsDialog()) return;
+  }
+}
+
+void HeadlessPageManager::KeyDown(int key) { Key(true, key); }
+void HeadlessPageManager::KeyUp(int key) { Key(false, key); }
 
 namespace {
 
@@ -342,6 +891,25 @@ void ReadWidget(const pugi::xml_node& node, HeadlessWidget& widget, const std::f
     widget.SetProperty("behaviour", behaviour.value());
   }
   if (const pugi::xml_attribute shown = node.attribute("shown")) widget.SetShown(shown.as_bool(true));
+  if (const pugi::xml_attribute input = node.attribute("input")) widget.EnableInput(input.as_bool(true), false);
+  // Geometry in layout units: centre relative to the parent's centre, y up;
+  // extent; the content's scroll offset in pixels. A value that is not a
+  // finite number (or a negative extent) is refused with one line and left 0.
+  const auto number = [&](const char* name) {
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) return 0.0;
+    const std::optional<double> value = ParseNumber(attribute.value());
+    const bool extent = name[0] == 'w' || name[0] == 'h';
+    if (!value || (extent && *value < 0)) {
+      diagnose("widget " + widget.WidgetName() + ": " + name + " \"" + attribute.value() +
+               "\" is not a usable number, 0 taken");
+      return 0.0;
+    }
+    return *value;
+  };
+  widget.SetLayoutPosition(number("x"), number("y"));
+  widget.SetLayoutExtent(number("width"), number("height"));
+  widget.SetScrollOffset(number("scroll_x"), number("scroll_y"));
   for (const pugi::xml_node& child : node.children()) {
     const std::string_view tag = child.name();
     if (tag == "prop") {

@@ -2,14 +2,17 @@
 // Headless pages and widgets, built from the layouts in assets/ui/.
 // Open pages stack in the order they were opened, and opening one closes no
 // other; activation runs inside open;
-// messages go to the behaviours that take the sender's input; clips advance
-// with frames and call back when they end.
+// messages go to the behaviours that take the sender's input; touches and
+// keys are routed through the stack of open pages; clips advance with frames
+// and call back when they end.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headless/journal.h"
@@ -27,25 +30,74 @@ struct ClipSpec {
   double length = 1.0;
 };
 
-class HeadlessWidget : public Widget {
+// A widget of a headless page. The page owns every widget made for it, so a
+// detached widget lives on with its page.
+class HeadlessWidget : public virtual Widget {
  public:
   HeadlessWidget(HeadlessPage& page, HeadlessWidget* parent, std::string name, std::string kind);
+  ~HeadlessWidget() override = default;
+  HeadlessWidget(const HeadlessWidget&) = delete;
+  HeadlessWidget& operator=(const HeadlessWidget&) = delete;
 
-  const std::string& Name() const override { return m_name; }
+  int WidgetId() const override { return m_id; }
+  const std::string& WidgetName() const override { return m_name; }
+  Widget* WidgetParent() override { return m_parent; }
+  int ChildCount() const override { return static_cast<int>(m_children.size()); }
+  Widget* ChildAt(int index) override;
   Widget* FindChild(std::string_view name) override;
+  bool AttachChild(Widget& child) override;
+  bool DetachChild(Widget& child) override;
+  void DetachAllChildren() override;
+  void DetachSelf() override;
+  void LowerToBottom() override;
+  void RaiseToTop() override;
+  Widget* CloneInto(Widget& parent) override;
   WidgetBehaviour* GetBehaviour() override { return m_behaviour.get(); }
   Page& OwnerPage() override;
+
   bool IsShown() const override { return m_shown; }
   void SetShown(bool shown) override;
   void EnableInput(bool on, bool recursive) override;
   bool IsInputEnabled() const override { return m_inputEnabled; }
+
+  void CaptureTouch(int id) override;
+  void ReleaseTouch(int id) override;
+  void CapturePointer() override;
+  void ReleasePointer() override;
+  bool ContainsPoint(double x, double y) const override;
+  void InjectEvent(Widget& target, int kind, int code, int id, double x, double y) override;
+
+  void PostMessage(std::string_view message, double p0, double p1) override;
+  void SetMessageOwner(Widget* owner) override;
+  void Subscribe(std::string_view sender, SubscribedMethod method) override;
+  int SendToWidget(Widget& target, std::string_view message, const Value& p0, const Value& p1) override;
+
+  Size2 Extent() const override;
+  Size2 LayoutExtent() const override { return m_extent; }
+  void SetLayoutExtent(double width, double height) override;
+  Point2 ScreenPosition() const override;
+  Point2 LayoutPosition() const override { return m_position; }
+  void SetLayoutPosition(double x, double y) override;
+  void SetPlacement(double x, double depth, double y) override;
+  Point2 ScrollOffset() const override { return m_scroll; }
+  void SetScrollOffset(double x, double y) override;
+  void SetScrollRange(double from, double to) override;
+  void RecomputeLayout() override { ++m_recomputes; }
+
   void SetTint(double r, double g, double b, double a, bool recursive) override;
+  void SetSkinMaterial(std::string_view material) override { m_skin = std::string(material); }
   void ShowKey(std::string_view key) override { m_key = std::string(key); }
   void ShowPlainText(std::string_view text) override { m_text = std::string(text); }
   void SetTextColor(double r, double g, double b) override { m_textColor = {r, g, b}; }
+  void SetTextOutline(double width) override { m_textStyle.outline = width; }
+  void SetTextGradient(std::uint32_t top, std::uint32_t bottom) override;
+  void SetTextSize(double points) override { m_textStyle.size = points; }
+
   void PlayClip(std::string_view clip, bool loop, bool restart) override;
+  void SeekClip(double relativeTime, bool recursive) override;
+  void PauseClip(bool paused, bool recursive) override;
   void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
-  void PostMessage(std::string_view message, double p0, double p1) override;
+
   std::optional<std::string> GetProperty(std::string_view key) const override;
   void ShowUtf8Text(std::string_view text) override { m_utf8Text = std::string(text); }
   void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_styleFlags = (m_styleFlags & ~clear) | set; }
@@ -53,9 +105,19 @@ class HeadlessWidget : public Widget {
   void ShowEffect(std::string_view path) override { m_effect = std::string(path); }
 
   // --- Headless side ---
+  // Text looks as the system last set them; size 0 until one is set.
+  struct TextStyle {
+    double outline = 0;
+    std::uint32_t top = 0xffffffff;
+    std::uint32_t bottom = 0xffffffff;
+    double size = 0;
+  };
+
   const std::string& Kind() const { return m_kind; }
   HeadlessWidget* Parent() const { return m_parent; }
-  const std::vector<std::unique_ptr<HeadlessWidget>>& Children() const { return m_children; }
+  HeadlessPage& Owner() { return m_page; }
+  const std::vector<HeadlessWidget*>& Children() const { return m_children; }
+  // Makes a widget of this page and appends it to the children.
   HeadlessWidget& AddChild(std::string name, std::string kind);
   // Depth-first search of the subtree below this widget, without creating.
   HeadlessWidget* Find(std::string_view name);
@@ -64,6 +126,9 @@ class HeadlessWidget : public Widget {
   void SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour);
   // Names of the clips running now.
   std::vector<std::string> RunningClips() const;
+  // Where the running clip of that name is held (SeekClip), and whether it is paused.
+  std::optional<double> ClipSeek(std::string_view clip) const;
+  bool ClipPaused(std::string_view clip) const;
   // Looks, as the system last set them.
   const std::array<double, 4>& Tint() const { return m_tint; }
   const std::string& Key() const { return m_key; }
@@ -73,8 +138,19 @@ class HeadlessWidget : public Widget {
   unsigned TextStyleFlags() const { return m_styleFlags; }
   const std::string& NewKey() const { return m_newKey; }
   const std::string& Effect() const { return m_effect; }
+  const TextStyle& GetTextStyle() const { return m_textStyle; }
+  const std::string& SkinMaterial() const { return m_skin; }
+  std::pair<double, double> ScrollRange() const { return m_scrollRange; }
+  int RecomputeCount() const { return m_recomputes; }
+  double Depth() const { return m_depth; }
   // Shown, and every ancestor shown too.
   bool IsVisible() const;
+  // Attached to its page's root through every ancestor.
+  bool IsAttached() const;
+  // The page's layout-to-screen scale.
+  double Scale() const;
+  // This widget or one of its ancestors is `other`.
+  bool IsWithin(const HeadlessWidget& other) const;
 
   // Pre-order walk over this widget and its subtree.
   // By index: a call may add children (a control created on first lookup).
@@ -86,20 +162,37 @@ class HeadlessWidget : public Widget {
 
  private:
   friend class HeadlessPageManager;
+  friend class HeadlessPage;
   struct RunningClip {
     std::string name;
     double elapsed = 0;
     double length = 1;
     bool loop = false;
+    bool paused = false;
+    std::optional<double> seek;
+  };
+  struct Subscription {
+    std::string sender;
+    SubscribedMethod method;
   };
   double ClipLength(std::string_view clip) const;
+  HeadlessPageManager& Manager() const;
+  // Copies this widget's own data (not children, behaviour or id) into a fresh one.
+  void CopyLooksInto(HeadlessWidget& copy) const;
 
   HeadlessPage& m_page;
   HeadlessWidget* m_parent;
+  int m_id = 0;
   std::string m_name;
   std::string m_kind;
   bool m_shown = true;
   bool m_inputEnabled = true;
+  Point2 m_position;
+  Size2 m_extent;
+  Point2 m_scroll;
+  std::pair<double, double> m_scrollRange{0, 0};
+  double m_depth = 0;
+  int m_recomputes = 0;
   std::array<double, 4> m_tint{1, 1, 1, 1};
   std::string m_key;
   std::string m_text;
@@ -108,56 +201,45 @@ class HeadlessWidget : public Widget {
   unsigned m_styleFlags = 0;
   std::string m_newKey;
   std::string m_effect;
+  TextStyle m_textStyle;
+  std::string m_skin;
   std::map<std::string, std::string, std::less<>> m_properties;
   std::vector<ClipSpec> m_clips;
   std::vector<RunningClip> m_running;
   ClipEndCallback m_clipEnd;
+  HeadlessWidget* m_messageOwner = nullptr;
+  std::vector<Subscription> m_subscriptions;
   std::unique_ptr<WidgetBehaviour> m_behaviour;
-  std::vector<std::unique_ptr<HeadlessWidget>> m_children;
+  std::vector<HeadlessWidget*> m_children;
 };
 
-class HeadlessPage : public Page {
+// A page: the root widget of one layout, owning every widget made for it.
+class HeadlessPage : public Page, public HeadlessWidget {
  public:
   HeadlessPage(HeadlessPageManager& manager, std::string name);
 
-  const std::string& Name() const override { return m_root.Name(); }
-  Widget* FindChild(std::string_view name) override;
-  WidgetBehaviour* GetBehaviour() override { return m_behaviour.get(); }
-  Page& OwnerPage() override { return *this; }
-  bool IsShown() const override { return m_root.IsShown(); }
-  void SetShown(bool shown) override { m_root.SetShown(shown); }
-  void EnableInput(bool on, bool recursive) override { m_root.EnableInput(on, recursive); }
-  bool IsInputEnabled() const override { return m_root.IsInputEnabled(); }
-  void SetTint(double r, double g, double b, double a, bool recursive) override {
-    m_root.SetTint(r, g, b, a, recursive);
-  }
-  void ShowKey(std::string_view key) override { m_root.ShowKey(key); }
-  void ShowPlainText(std::string_view text) override { m_root.ShowPlainText(text); }
-  void SetTextColor(double r, double g, double b) override { m_root.SetTextColor(r, g, b); }
-  void PlayClip(std::string_view clip, bool loop, bool restart) override { m_root.PlayClip(clip, loop, restart); }
-  void SetClipEndCallback(ClipEndCallback callback) override { m_root.SetClipEndCallback(std::move(callback)); }
-  void PostMessage(std::string_view message, double p0, double p1) override { m_root.PostMessage(message, p0, p1); }
-  std::optional<std::string> GetProperty(std::string_view key) const override { return m_root.GetProperty(key); }
-  void ShowUtf8Text(std::string_view text) override { m_root.ShowUtf8Text(text); }
-  void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_root.ChangeTextStyleFlags(clear, set); }
-  void ShowNewKey(std::string_view name) override { m_root.ShowNewKey(name); }
-  void ShowEffect(std::string_view path) override { m_root.ShowEffect(path); }
   bool IsOpen() const override { return m_open; }
   void EnableFrameUpdates(bool on) override { m_frameUpdates = on; }
   bool FrameUpdatesEnabled() const override { return m_frameUpdates; }
 
   // --- Headless side ---
-  HeadlessWidget& Root() { return m_root; }
+  HeadlessWidget& Root() { return *this; }
   HeadlessPageManager& Manager() { return m_manager; }
-  void SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour);
+  // The layout-to-screen scale of this page, 1 unless a test sets another.
+  double PageScale() const { return m_scale; }
+  void SetScale(double scale);
+  // A widget made for this page, not yet attached anywhere.
+  HeadlessWidget& MakeWidget(std::string name, std::string kind);
+  bool IsDialog() const { return m_dialog; }
 
  private:
   friend class HeadlessPageManager;
   HeadlessPageManager& m_manager;
-  HeadlessWidget m_root;
-  std::unique_ptr<WidgetBehaviour> m_behaviour;
+  std::vector<std::unique_ptr<HeadlessWidget>> m_widgets;
+  double m_scale = 1;
   bool m_open = false;
   bool m_frameUpdates = true;
+  bool m_dialog = false;
 };
 
 class HeadlessPageManager : public PageManager {
@@ -166,10 +248,13 @@ class HeadlessPageManager : public PageManager {
 
   std::string CurrentChannel() const override { return m_channel; }
   std::string CurrentLanguage() const override { return m_language; }
+  LayoutSize LayoutResolution() const override { return m_resolution; }
   Page* FindPage(std::string_view name) override;
   void OpenAsWindow(Page& page) override;
   void OpenAsDialog(Page& page) override;
   void ClosePage(Page& page) override;
+  Widget* WidgetById(double id) override;
+  void DropAllCaptures() override;
   void DefineTextKey(std::string_view key, std::string_view text) override;
   bool HasResourceKey(std::string_view key) const override;
   void PostRootMessage(std::string_view message, double p0, double p1) override;
@@ -187,6 +272,25 @@ class HeadlessPageManager : public PageManager {
 
   // Each frame: Update of open pages and their shown controls, then clips.
   void Update(double duration);
+
+  // --- Touches and keys, as the device delivers them ---
+  // A touch going down, moving, lifting at a screen point (y up). Touches
+  // with coordinates that are not finite are dropped with one log line.
+  void TouchBegin(int id, double x, double y);
+  void TouchMove(int id, double x, double y);
+  void TouchEnd(int id, double x, double y);
+  // A key pressed and released: the topmost open page first (a dialog
+  // answers every key), within a page its behaviour, then its controls in
+  // tree order, until one answers 1.
+  void KeyDown(int key);
+  void KeyUp(int key);
+  // The widget a touch-down at that point reaches, or null.
+  HeadlessWidget* HitTest(double x, double y);
+  // Who holds the capture of a touch id, and the pointer capture; null when none.
+  HeadlessWidget* TouchHolder(int id) const;
+  HeadlessWidget* PointerHolder() const { return m_pointerHolder; }
+
+  void SetLayoutResolution(LayoutSize size) { m_resolution = size; }
 
   // Open pages, bottom to top: in the order they were opened, a re-opened
   // page moved to the top. Windows and dialogs share the one stack.
@@ -206,13 +310,35 @@ class HeadlessPageManager : public PageManager {
   Widget* MissingControl(HeadlessWidget& under, std::string_view name);
   void Diagnose(std::string line) { m_journal.Add("log", std::move(line)); }
   Journal& GetJournal() { return m_journal; }
+  int Register(HeadlessWidget& widget);
+  void SetTouchCapture(int id, HeadlessWidget& holder);
+  void ReleaseTouchCapture(int id, HeadlessWidget& holder);
+  void SetPointerCapture(HeadlessWidget* holder);
+  // Drops the captures held inside a subtree, each holder told once.
+  void DropCapturesWithin(HeadlessWidget& subtree);
+  // Delivers a touch event (code kEventTouchBegin..End) to the first
+  // behaviour from `from` upwards that defines it and answers 1; that widget,
+  // or null.
+  HeadlessWidget* DeliverTouch(HeadlessWidget& from, int code, int id, double x, double y);
+  // Binds and initialises the behaviours of a fresh subtree (a clone).
+  void BindSubtree(HeadlessWidget& subtree);
 
  private:
+  struct TouchRecord {
+    int id = 0;
+    HeadlessWidget* taker = nullptr;
+    HeadlessWidget* holder = nullptr;
+  };
   void InitSubtree(HeadlessWidget& widget);
   void Activate(HeadlessPage& page);
   void Deactivate(HeadlessPage& page);
   void Open(HeadlessPage& page, bool asWindow);
   void AdvanceClips(double duration);
+  TouchRecord* Record(int id);
+  TouchRecord& RecordFor(int id);
+  void Touch(int code, int id, double x, double y);
+  void Key(bool down, int key);
+  void TellReleased(HeadlessWidget& holder, std::vector<WidgetBehaviour*>& told);
 
   Journal& m_journal;
   // Reused every frame, so a frame allocates nothing once they have grown.
@@ -221,10 +347,15 @@ class HeadlessPageManager : public PageManager {
   std::vector<std::pair<HeadlessWidget*, std::string>> m_endedClips;
   std::string m_channel;
   std::string m_language;
+  LayoutSize m_resolution{800, 480};
   std::map<std::string, std::unique_ptr<HeadlessPage>, std::less<>> m_pages;
   std::vector<HeadlessPage*> m_stack;
   std::map<std::string, std::string, std::less<>> m_textKeys;
   std::vector<std::string> m_errors;
+  std::vector<HeadlessWidget*> m_byId{nullptr};
+  std::vector<TouchRecord> m_touches;
+  HeadlessWidget* m_pointerHolder = nullptr;
+  const BehaviourRegistry* m_registry = nullptr;
   bool m_strict = false;
 };
 

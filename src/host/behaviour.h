@@ -43,13 +43,31 @@ class WidgetBehaviour {
   Widget* GetWidget() const { return m_widget; }
 
   virtual int Init() { return 0; }
-  virtual int EventInit() { return 0; }
+  // Once, after the layout is built: the widget's own id and two numbers
+  // that controls ignore.
+  virtual int EventInit(int /*id*/, double /*p0*/, double /*p1*/) { return 0; }
   virtual int EventActive() { return 0; }
   virtual int EventDeactive() { return 0; }
   virtual int EventShow() { return 0; }
   virtual int EventHide() { return 0; }
   virtual int Update(double /*duration*/) { return 0; }
-  virtual int EventKey(int /*key*/) { return 0; }
+  virtual int EventKeyDown(int /*key*/) { return 0; }
+  virtual int EventKeyUp(int /*key*/) { return 0; }
+
+  // Touches: the touch id and its screen point, y up. The host calls only the
+  // entry points a kind declares with DeclareTouchEntries; 1 = taken.
+  virtual int EventTouchBegin(int /*id*/, double /*x*/, double /*y*/) { return 0; }
+  virtual int EventTouchMove(int /*id*/, double /*x*/, double /*y*/) { return 0; }
+  virtual int EventTouchEnd(int /*id*/, double /*x*/, double /*y*/) { return 0; }
+  // The touch this behaviour's widget had captured was taken away.
+  virtual void EventReleaseCapture() {}
+  // The widget's properties were changed in the layout editor.
+  virtual void OnPropertyChange() {}
+
+  // Which touch entry points this kind defines, as TouchEntry bits.
+  enum TouchEntry : unsigned { kTouchBegin = 1, kTouchMove = 2, kTouchEnd = 4, kAllTouches = 7 };
+  bool DefinesTouch(TouchEntry entry) const { return (m_touchEntries & entry) != 0; }
+  bool DefinesAnyTouch() const { return m_touchEntries != 0; }
 
   // The input table: which controls' messages this behaviour takes.
   const std::vector<InputEntry>& InputTable() const { return m_inputs; }
@@ -60,6 +78,10 @@ class WidgetBehaviour {
  protected:
   // Declares an input handler, normally from the derived constructor:
   // On("btn_start", &Self::Event_Start).
+  // Declares the touch entry points this kind defines, normally from the
+  // derived constructor: DeclareTouchEntries(kAllTouches).
+  void DeclareTouchEntries(unsigned entries) { m_touchEntries = entries & kAllTouches; }
+
   template <class Self>
   void On(std::string control, int (Self::*handler)(const Message&)) {
     Self* self = static_cast<Self*>(this);
@@ -69,6 +91,7 @@ class WidgetBehaviour {
  private:
   Widget* m_widget = nullptr;
   std::vector<InputEntry> m_inputs;
+  unsigned m_touchEntries = 0;
 };
 
 // Maps each behaviour name to a factory that makes a fresh instance. One

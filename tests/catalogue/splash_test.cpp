@@ -42,7 +42,7 @@ TEST(Splash, LogoPlaysItsClipThenOpensTheTitle) {
 // The names of the open pages, bottom to top.
 std::vector<std::string> OpenNames(const Session& session) {
   std::vector<std::string> names;
-  for (const headless::HeadlessPage* page : session.pages.OpenPages()) names.push_back(page->Name());
+  for (const headless::HeadlessPage* page : session.pages.OpenPages()) names.push_back(page->WidgetName());
   return names;
 }
 

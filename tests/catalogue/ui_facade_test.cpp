@@ -80,8 +80,8 @@ constexpr std::array<double, 4> kOff{0.3, 0.3, 0.3, 1};
 // Every widget of a subtree has this tint and input state.
 void ExpectSubtree(headless::HeadlessWidget& top, const std::array<double, 4>& tint, bool input) {
   top.Walk([&](headless::HeadlessWidget& w) {
-    EXPECT_EQ(w.Tint(), tint) << w.Name();
-    EXPECT_EQ(w.IsInputEnabled(), input) << w.Name();
+    EXPECT_EQ(w.Tint(), tint) << w.WidgetName();
+    EXPECT_EQ(w.IsInputEnabled(), input) << w.WidgetName();
   });
 }
 
@@ -111,11 +111,11 @@ TEST_F(Facade, ShowButtonKeepsTheGreyWhenHidingAndRestoresFullColourWhenShowing)
 
   ui.ShowButton("jk_box", "pane_jk", false);
   EXPECT_FALSE(pane.IsShown());
-  pane.Walk([&](headless::HeadlessWidget& w) { EXPECT_EQ(w.Tint(), kOff) << w.Name(); });
+  pane.Walk([&](headless::HeadlessWidget& w) { EXPECT_EQ(w.Tint(), kOff) << w.WidgetName(); });
 
   ui.ShowButton("jk_box", "pane_jk", true);
   EXPECT_TRUE(pane.IsShown());
-  pane.Walk([&](headless::HeadlessWidget& w) { EXPECT_EQ(w.Tint(), kOn) << w.Name(); });
+  pane.Walk([&](headless::HeadlessWidget& w) { EXPECT_EQ(w.Tint(), kOn) << w.WidgetName(); });
 }
 
 TEST_F(Facade, EnablePageCoversTheWholePage) {

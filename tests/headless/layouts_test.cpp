@@ -96,7 +96,7 @@ TEST(HeadlessLayouts, GameLayoutsBuildEveryPageWithItsControls) {
     SCOPED_TRACE(name);
     Page* page = rig.pages.FindPage(name);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->Name(), name);
+    EXPECT_EQ(page->WidgetName(), name);
     for (const std::string& control : controls) EXPECT_NE(page->FindChild(control), nullptr) << control;
   }
   EXPECT_TRUE(rig.pages.Errors().empty());

@@ -30,7 +30,7 @@ class Recorder : public WidgetBehaviour {
   }
 
   int Init() override { return Note("Init"); }
-  int EventInit() override { return Note("EventInit"); }
+  int EventInit(int, double, double) override { return Note("EventInit"); }
   int EventActive() override { return Note("EventActive"); }
   int EventDeactive() override { return Note("EventDeactive"); }
   int EventShow() override { return Note("EventShow"); }
@@ -41,12 +41,12 @@ class Recorder : public WidgetBehaviour {
     m_log.push_back(Holder() + " " + std::string(event));
     return 0;
   }
-  std::string Holder() const { return GetWidget() != nullptr ? GetWidget()->Name() : "unbound"; }
+  std::string Holder() const { return GetWidget() != nullptr ? GetWidget()->WidgetName() : "unbound"; }
   std::vector<std::string>& Sink() { return m_log; }
 
  private:
   int Take(const Message& message) {
-    const std::string sender = message.sender != nullptr ? message.sender->Name() : "Desktop";
+    const std::string sender = message.sender != nullptr ? message.sender->WidgetName() : "Desktop";
     Note("takes " + sender);
     return m_answers.find(sender)->second;
   }
@@ -85,7 +85,7 @@ struct PageRig {
   void Close(std::string_view page) { pages.ClosePage(Page(page)); }
   std::vector<std::string> OpenNames() const {
     std::vector<std::string> names;
-    for (const HeadlessPage* page : pages.OpenPages()) names.push_back(page->Name());
+    for (const HeadlessPage* page : pages.OpenPages()) names.push_back(page->WidgetName());
     return names;
   }
 

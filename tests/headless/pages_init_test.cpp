@@ -136,8 +136,8 @@ TEST(HeadlessPagesInit, EachHolderOfABehaviourGetsItsOwnInstance) {
   std::vector<Counter*> counters;
   for (Widget* holder : holders) {
     auto* counter = dynamic_cast<Counter*>(holder->GetBehaviour());
-    ASSERT_NE(counter, nullptr) << holder->Name();
-    EXPECT_EQ(counter->GetWidget(), holder) << holder->Name();
+    ASSERT_NE(counter, nullptr) << holder->WidgetName();
+    EXPECT_EQ(counter->GetWidget(), holder) << holder->WidgetName();
     counters.push_back(counter);
   }
   counters[0]->activations = 100;

@@ -79,7 +79,7 @@ struct ClipRig : PageRig {
   // Writes "<holder> <clip>" for every end of a clip played on that widget.
   void Watch(std::string_view page, std::string_view name) {
     Widget& widget = Holder(page, name);
-    const std::string holder = widget.Name();
+    const std::string holder = widget.WidgetName();
     widget.SetClipEndCallback(
         [this, holder](std::string_view clip) { ends.push_back(holder + " " + std::string(clip)); });
   }
@@ -109,7 +109,7 @@ TEST(HeadlessPagesClips, ClipEndsAfterItsLayoutLengthOrOneSecondWhenUndeclaredAn
     rig.Frames(FramesFor(c.length) - 1, kStep);
     EXPECT_TRUE(rig.TakeEnds().empty());
     rig.Frames(1, kStep);
-    const std::string holder = rig.Holder("fx", c.holder).Name();
+    const std::string holder = rig.Holder("fx", c.holder).WidgetName();
     EXPECT_EQ(rig.TakeEnds(), Log{holder + " " + c.clip});
     rig.Frames(FramesFor(3), kStep);
     EXPECT_TRUE(rig.TakeEnds().empty());
@@ -236,11 +236,11 @@ TEST(HeadlessPagesLookup, FindChildSearchesTheWholeSubtreeDepthFirst) {
 
   EXPECT_EQ(page.FindChild("deep"), &deep);
   EXPECT_EQ(rig.Control("tree", "branch_a").FindChild("deep"), &deep);
-  EXPECT_EQ(page.FindChild("deep")->OwnerPage().Name(), "tree");
+  EXPECT_EQ(page.FindChild("deep")->OwnerPage().WidgetName(), "tree");
   // Depth-first: the twin deep under the first branch comes before the
   // shallow one under the second.
   EXPECT_EQ(page.FindChild("twin"), rig.Control("tree", "leaf_a").Find("twin"));
-  EXPECT_EQ(rig.Control("tree", "branch_b").FindChild("twin"), rig.Control("tree", "branch_b").Children()[0].get());
+  EXPECT_EQ(rig.Control("tree", "branch_b").FindChild("twin"), rig.Control("tree", "branch_b").Children()[0]);
   EXPECT_TRUE(rig.pages.Errors().empty());
 }
 
@@ -251,7 +251,7 @@ TEST(HeadlessPagesLookup, LenientModeCreatesAnUndeclaredControlOnceWithOneDiagno
 
   Widget* created = page.FindChild("later_btn");
   ASSERT_NE(created, nullptr);
-  EXPECT_EQ(created->Name(), "later_btn");
+  EXPECT_EQ(created->WidgetName(), "later_btn");
   EXPECT_EQ(&created->OwnerPage(), &page);
   const Log lines = rig.LogLines();
   ASSERT_EQ(lines.size(), 1u);

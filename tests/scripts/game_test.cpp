@@ -423,7 +423,7 @@ std::vector<std::string> CallsOnPage(const Session& s, std::size_t mark, const s
 // The names of the open pages, bottom to top.
 std::vector<std::string> OpenNames(const Session& s) {
   std::vector<std::string> names;
-  for (const headless::HeadlessPage* page : s.pages.OpenPages()) names.push_back(page->Name());
+  for (const headless::HeadlessPage* page : s.pages.OpenPages()) names.push_back(page->WidgetName());
   return names;
 }
 

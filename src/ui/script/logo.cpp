@@ -13,7 +13,7 @@ int Logo::EventActive() {
   if (m_window == nullptr) m_window = page;
   const std::optional<std::string> anim = page->GetProperty("anim");
   if (!anim || anim->empty()) {
-    m_game.Log("logo: page " + page->Name() + " names no clip");
+    m_game.Log("logo: page " + page->WidgetName() + " names no clip");
     return 1;
   }
   m_window->SetClipEndCallback([this](std::string_view clip) { Event_AnimOver(clip); });
@@ -30,7 +30,7 @@ void Logo::Event_AnimOver(std::string_view /*clip*/) {
   const std::string next = page->GetProperty("nextstep").value_or("");
   Page* nextPage = next.empty() ? nullptr : pages.FindPage(next);
   if (nextPage == nullptr) {
-    m_game.Log("logo: page " + page->Name() + " names no next page");
+    m_game.Log("logo: page " + page->WidgetName() + " names no next page");
     return;
   }
   pages.OpenAsWindow(*nextPage);
