@@ -310,11 +310,16 @@ bool HeadlessWidget::IsVisible() const {
   return true;
 }
 
-double HeadlessWidget::ClipLength(std::string_view clip) const {
+const ClipSpec* HeadlessWidget::DeclaredClip(std::string_view clip) const {
   for (const ClipSpec& declared : m_clips) {
-    if (declared.name == clip) return declared.length;
+    if (declared.name == clip) return &declared;
   }
-  return 1.0;
+  return nullptr;
+}
+
+double HeadlessWidget::ClipLength(std::string_view clip) const {
+  const ClipSpec* declared = DeclaredClip(clip);
+  return declared != nullptr ? declared->length : 1.0;
 }
 
 void HeadlessWidget::PlayClip(std::string_view clip, bool loop, bool restart) {
@@ -625,8 +630,20 @@ void HeadlessPageManager::AdvanceClips(double duration) {
           ++it;
           continue;
         }
+        const double before = it->elapsed;
         it->elapsed += duration;
-        if (!it->loop && it->elapsed >= it->length - 1e-9) {
+        const bool ends = !it->loop && it->elapsed >= it->length - 1e-9;
+        if (!it->loop) {
+          // Events of a clip played once: each when the clip passes its time.
+          if (const ClipSpec* spec = w.DeclaredClip(it->name)) {
+            for (const ClipEvent& event : spec->events) {
+              if (event.at >= before && (event.at < it->elapsed || ends)) {
+                m_clipEvents.push_back({&w, event.control, event.message});
+              }
+            }
+          }
+        }
+        if (ends) {
           ended.emplace_back(&w, it->name);
           it = w.m_running.erase(it);
         } else {
@@ -635,13 +652,34 @@ void HeadlessPageManager::AdvanceClips(double duration) {
       }
     });
   }
+  // Events first, in the order they fell due; then the ends.
+  const std::vector<PendingClipEvent> events = std::move(m_clipEvents);
+  m_clipEvents.clear();
+  for (const PendingClipEvent& event : events) {
+    HeadlessWidget* from = event.control.empty() || event.control == event.widget->WidgetName()
+                               ? event.widget
+                               : event.widget->Find(event.control);
+    if (from == nullptr) {
+      Diagnose("clip event " + event.message + ": no control " + event.control);
+      continue;
+    }
+    from->PostMessage(event.message, 0, 0);
+  }
   for (std::size_t i = 0; i < ended.size(); ++i) {
     HeadlessWidget* widget = ended[i].first;
     const std::string clip = ended[i].second;
     m_journal.Add("clip end", widget->OwnerPage().WidgetName() + "." + widget->WidgetName() + " " + clip);
-    if (widget->m_clipEnd) {
+    // The widget's own callback, then those of the descendants the clip drives.
+    std::vector<HeadlessWidget*> hearers{widget};
+    if (const ClipSpec* spec = widget->DeclaredClip(clip)) {
+      for (const std::string& name : spec->drives) {
+        if (HeadlessWidget* driven = widget->Find(name)) hearers.push_back(driven);
+      }
+    }
+    for (HeadlessWidget* hearer : hearers) {
+      if (!hearer->m_clipEnd) continue;
       // A copy: the callback may replace itself.
-      const Widget::ClipEndCallback callback = widget->m_clipEnd;
+      const Widget::ClipEndCallback callback = hearer->m_clipEnd;
       callback(clip);
     }
   }
@@ -920,7 +958,19 @@ void ReadWidget(const pugi::xml_node& node, HeadlessWidget& widget, const std::f
         diagnose("clip " + std::string(child.attribute("name").value()) + " has no usable length, 1 s taken");
         length = 1.0;
       }
-      widget.DeclareClip({child.attribute("name").value(), length});
+      ClipSpec spec{child.attribute("name").value(), length, {}, {}};
+      std::istringstream driven(child.attribute("drives").value());
+      for (std::string name; driven >> name;) spec.drives.push_back(name);
+      for (const pugi::xml_node& event : child.children("event")) {
+        const double at = event.attribute("at").as_double(-1);
+        if (!std::isfinite(at) || at < 0 || at > length) {
+          diagnose("clip " + spec.name + ": event " + event.attribute("message").value() +
+                   " outside the clip, ignored");
+          continue;
+        }
+        spec.events.push_back({at, event.attribute("control").value(), event.attribute("message").value()});
+      }
+      widget.DeclareClip(std::move(spec));
     } else if (tag == "widget") {
       HeadlessWidget& sub =
           widget.AddChild(child.attribute("name").value(), child.attribute("kind").as_string("static"));

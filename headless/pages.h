@@ -24,10 +24,22 @@ namespace racecore::headless {
 class HeadlessPage;
 class HeadlessPageManager;
 
-// A clip a widget can play, with its length in seconds.
+// A message a control posts when a clip reaches a time (seconds from its start).
+struct ClipEvent {
+  double at = 0;
+  // The posting control: a descendant of the clip's widget by name, or the
+  // widget itself when empty.
+  std::string control;
+  std::string message;
+};
+
+// A clip a widget can play, with its length in seconds, the descendants it
+// drives (their clip-end callbacks hear its end too) and its events.
 struct ClipSpec {
   std::string name;
   double length = 1.0;
+  std::vector<std::string> drives;
+  std::vector<ClipEvent> events;
 };
 
 // A widget of a headless page. The page owns every widget made for it, so a
@@ -176,6 +188,7 @@ class HeadlessWidget : public virtual Widget {
     SubscribedMethod method;
   };
   double ClipLength(std::string_view clip) const;
+  const ClipSpec* DeclaredClip(std::string_view clip) const;
   HeadlessPageManager& Manager() const;
   // Copies this widget's own data (not children, behaviour or id) into a fresh one.
   void CopyLooksInto(HeadlessWidget& copy) const;
@@ -344,6 +357,12 @@ class HeadlessPageManager : public PageManager {
   // Reused every frame, so a frame allocates nothing once they have grown.
   std::vector<HeadlessPage*> m_frameStack;
   std::vector<HeadlessWidget*> m_frameControls;
+  struct PendingClipEvent {
+    HeadlessWidget* widget = nullptr;
+    std::string control;
+    std::string message;
+  };
+  std::vector<PendingClipEvent> m_clipEvents;
   std::vector<std::pair<HeadlessWidget*, std::string>> m_endedClips;
   std::string m_channel;
   std::string m_language;
