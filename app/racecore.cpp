@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/race_command.h"
 #include "headless/platform.h"
 #include "scripts/channel.h"
 #include "scripts/system_event.h"
@@ -118,6 +119,9 @@ int main(int argc, char** argv) {
   run->add_flag("--test-mode", options.testMode, "start test mode after start-up");
   run->add_flag("--verbose", options.verbose, "also print the log lines");
 
+  racecore::app::RaceOptions raceOptions;
+  CLI::App* race = racecore::app::AddRaceCommand(app, raceOptions);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -125,6 +129,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Refuse(e.what());
   }
+  if (race->parsed()) return racecore::app::RunRace(raceOptions);
   if (!run->parsed()) return 0;
   if (channel->count() > 0 && !racecore::IsChannel(options.channel)) {
     return Refuse("--channel: no channel is named \"" + options.channel + "\"");

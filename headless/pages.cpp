@@ -211,7 +211,9 @@ bool HeadlessWidget::ContainsPoint(double x, double y) const {
   if (!IsVisible() || !IsAttached()) return false;
   const Point2 centre = ScreenPosition();
   const Size2 extent = Extent();
-  return std::abs(x - centre.x) <= extent.width / 2 && std::abs(y - centre.y) <= extent.height / 2;
+  // A widget of no extent covers no point; edges belong to the widget.
+  return extent.width > 0 && extent.height > 0 && std::abs(x - centre.x) <= extent.width / 2 &&
+         std::abs(y - centre.y) <= extent.height / 2;
 }
 
 namespace {
@@ -877,7 +879,7 @@ void HeadlessPageManager::Touch(int code, int id, double x, double y) {
     Diagnose(std::string(name) + " " + std::to_string(id) + " at a point that is not a number dropped");
     return;
   }
-  m_journal.Add(name, std::to_string(id) + " " + NumberText(x) + " " + NumberText(y));
+  // Touches are not journalled: a drag's frames allocate nothing once running.
   HeadlessWidget* to = m_pointerHolder;
   if (to == nullptr && code != kEventTouchBegin) {
     if (TouchRecord* record = Record(id)) to = record->holder != nullptr ? record->holder : record->taker;
@@ -979,6 +981,19 @@ void ReadWidget(const pugi::xml_node& node, HeadlessWidget& widget, const std::f
   }
 }
 
+// How deep widgets nest below a node, without recursing.
+std::size_t WidgetDepth(const pugi::xml_node& root) {
+  std::size_t deepest = 0;
+  std::vector<std::pair<pugi::xml_node, std::size_t>> pending{{root, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    for (const pugi::xml_node& child : node.children("widget")) pending.emplace_back(child, depth + 1);
+  }
+  return deepest;
+}
+
 }  // namespace
 
 bool HeadlessPageManager::LoadLayoutText(std::string_view xml, std::string_view origin) {
@@ -994,6 +1009,11 @@ bool HeadlessPageManager::LoadLayoutText(std::string_view xml, std::string_view 
   // name must not replace the one already built (and perhaps bound or open).
   if (GetPage(name) != nullptr) {
     Diagnose("layout " + std::string(origin) + ": page " + name + " is already built, layout ignored");
+    return false;
+  }
+  if (const std::size_t depth = WidgetDepth(root); depth > kMaxLayoutDepth) {
+    Diagnose("layout " + std::string(origin) + ": widgets nested " + std::to_string(depth) + " deep, more than " +
+             std::to_string(kMaxLayoutDepth) + ", layout ignored");
     return false;
   }
   HeadlessPage& page = AddPage(name);

@@ -276,7 +276,10 @@ class HeadlessPageManager : public PageManager {
   // Reads every layout file (*.xml) of a folder, in name order, and builds its
   // pages; answers false when the folder can't be read. Bad files are logged.
   bool LoadLayouts(const std::filesystem::path& folder);
-  // Builds one page from layout text; answers false (logged) when it is not a layout.
+  // Widgets nest at most this deep in a layout; a deeper one is refused.
+  static constexpr std::size_t kMaxLayoutDepth = 64;
+  // Builds one page from layout text; answers false (logged) when it is not a
+  // layout, names a page already built or nests too deep.
   bool LoadLayoutText(std::string_view xml, std::string_view origin);
   HeadlessPage& AddPage(std::string name);
   // Binds every page and control to its behaviour and runs Init and

@@ -8,6 +8,8 @@ namespace racecore::headless {
 
 std::string DefaultLayoutDir() { return RACECORE_ASSETS_DIR "/ui"; }
 
+std::string WidgetLayoutDir() { return RACECORE_ASSETS_DIR "/ui/widgets"; }
+
 Session::Session(PlatformOptions options)
     : pages(journal, options.channel, options.language),
       world(journal, options.seed, options.assetDir.empty() ? DefaultAssetDir() : options.assetDir),
@@ -17,6 +19,7 @@ Session::Session(PlatformOptions options)
       game(engine, bridge) {
   pages.SetStrict(options.strict);
   pages.LoadLayouts(options.layoutDir.empty() ? DefaultLayoutDir() : options.layoutDir);
+  if (options.widgetLayouts) pages.LoadLayouts(WidgetLayoutDir());
   pages.BindAndInit(game.Behaviours());
   bridge.RankingStandIn().Attach(game);
   bridge.TournamentStandIn().Attach(game);

@@ -13,6 +13,7 @@
 #include "headless/journal.h"
 #include "headless/pages.h"
 #include "headless/save_store.h"
+#include "headless/ui_driver.h"
 #include "headless/world.h"
 #include "scripts/game.h"
 
@@ -29,10 +30,14 @@ struct PlatformOptions {
   // Level files and event graphs (scene/, eventgraph/); the project's assets by default.
   std::string assetDir;
   bool strict = false;
+  // Also builds the test layouts of the widget library (assets/ui/widgets).
+  bool widgetLayouts = false;
 };
 
 // The folder of the project's page layouts.
 std::string DefaultLayoutDir();
+// The folder of the widget library's test layouts, loaded by tests and benchmarks only.
+std::string WidgetLayoutDir();
 
 // One Game on its own headless platform. Pages are built and bound, and
 // their controls initialised, on construction; Boot() then calls GlobalInit.
@@ -110,6 +115,8 @@ class Session {
   SaveStore store;
   HeadlessBridge bridge;
   Game game;
+  // Touches and keys on the open pages; a drag's frames are session frames.
+  UiDriver ui{pages, [this](double seconds) { Frame(seconds); }};
 
  private:
   // False, with one log line naming the caller, for a frame length the

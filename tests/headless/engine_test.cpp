@@ -12,8 +12,8 @@
 #include "headless/journal.h"
 #include "headless/pages.h"
 #include "headless/platform.h"
-#include "scripts/test_support.h"
 #include "headless/world.h"
+#include "scripts/test_support.h"
 
 namespace racecore::headless {
 namespace {

@@ -14,6 +14,7 @@
 
 #include "headless/journal.h"
 #include "headless/pages.h"
+#include "headless/ui_driver.h"
 #include "host/behaviour.h"
 
 namespace racecore::headless::testing {
@@ -55,17 +56,61 @@ class Recorder : public WidgetBehaviour {
   Answers m_answers;
 };
 
+// A control that writes "<holder> begin|move|end <id>" for every touch it is
+// handed, "<holder> released" for EventReleaseCapture and "<holder> key
+// down|up <key>" for keys; answers `answer` to touches and keys, and captures
+// the touch on its touch-down when told to.
+class TouchProbe : public Recorder {
+ public:
+  struct Setup {
+    int answer = 1;
+    bool capture = false;
+    bool pointer = false;
+    unsigned entries = kAllTouches;
+  };
+  TouchProbe(std::vector<std::string>& log, Setup setup) : Recorder(log), m_setup(setup) {
+    DeclareTouchEntries(setup.entries);
+  }
+  int Init() override { return 0; }
+  int EventInit(int, double, double) override { return 0; }
+  int EventActive() override { return 0; }
+  int EventDeactive() override { return 0; }
+  int EventTouchBegin(int id, double, double) override {
+    if (m_setup.capture) GetWidget()->CaptureTouch(id);
+    if (m_setup.pointer) GetWidget()->CapturePointer();
+    return Touch("begin", id);
+  }
+  int EventTouchMove(int id, double, double) override { return Touch("move", id); }
+  int EventTouchEnd(int id, double, double) override { return Touch("end", id); }
+  void EventReleaseCapture() override { Note("released"); }
+  int EventKeyDown(int key) override { return Touch("key down", key); }
+  int EventKeyUp(int key) override { return Touch("key up", key); }
+
+ private:
+  int Touch(std::string_view what, int id) {
+    Note(std::string(what) + " " + std::to_string(id));
+    return m_setup.answer;
+  }
+  Setup m_setup;
+};
+
 struct PageRig {
   double clock = 0;
   Journal journal{clock};
   HeadlessPageManager pages{journal, "", "en"};
   BehaviourRegistry registry;
   std::vector<std::string> log;
+  // Touches and keys; a drag's frames run the pages only.
+  UiDriver ui{pages, [this](double seconds) { Frames(1, seconds); }};
 
   void Layout(std::string_view xml) { ASSERT_TRUE(pages.LoadLayoutText(xml, "test layout")) << xml; }
   // Registers a recording behaviour under a name.
   void Record(const std::string& behaviour, Answers answers = {}) {
     registry.Add(behaviour, [this, answers] { return std::make_unique<Recorder>(log, answers); });
+  }
+  // Registers a touch probe under a name.
+  void Probe(const std::string& behaviour, TouchProbe::Setup setup = {}) {
+    registry.Add(behaviour, [this, setup] { return std::make_unique<TouchProbe>(log, setup); });
   }
   void Bind() { pages.BindAndInit(registry); }
 
