@@ -672,17 +672,19 @@ void HeadlessPageManager::AdvanceClips(double duration) {
     const std::string clip = ended[i].second;
     m_journal.Add("clip end", widget->OwnerPage().WidgetName() + "." + widget->WidgetName() + " " + clip);
     // The widget's own callback, then those of the descendants the clip drives.
-    std::vector<HeadlessWidget*> hearers{widget};
-    if (const ClipSpec* spec = widget->DeclaredClip(clip)) {
-      for (const std::string& name : spec->drives) {
-        if (HeadlessWidget* driven = widget->Find(name)) hearers.push_back(driven);
-      }
-    }
-    for (HeadlessWidget* hearer : hearers) {
-      if (!hearer->m_clipEnd) continue;
+    const auto hear = [&clip](HeadlessWidget& hearer) {
+      if (!hearer.m_clipEnd) return;
       // A copy: the callback may replace itself.
-      const Widget::ClipEndCallback callback = hearer->m_clipEnd;
+      const Widget::ClipEndCallback callback = hearer.m_clipEnd;
       callback(clip);
+    };
+    hear(*widget);
+    if (const ClipSpec* spec = widget->DeclaredClip(clip)) {
+      // By index and by name: a callback may change the widget's clips.
+      const std::vector<std::string> driven = spec->drives;
+      for (const std::string& name : driven) {
+        if (HeadlessWidget* hearer = widget->Find(name)) hear(*hearer);
+      }
     }
   }
 }
