@@ -147,11 +147,9 @@ class ScreenHand {
     Session& s = m_session;
     if (!m_started && s.IsOpen("start_page") && Shown("start_page", "click_start")) {
       m_started = true;
-      // The page starts on a touch's end or a key's release; the host hands a
-      // touch's end only to the widget that took its start, which this page
-      // never does, so the hand presses a key.
-      m_watch.Say("key start_page");
-      s.ui.Key(kEnterKey);
+      // The page starts on a touch anywhere: the tap lands at the screen's centre.
+      m_watch.Say("tap start_page");
+      s.ui.TapAt(0, Point2{0, 0});
     }
     if (m_pauseAt >= 0 && !m_paused && s.IsOpen("Racing_body") && s.game.levelinfo.GetRaceTimer() >= m_pauseAt) {
       m_paused = true;
@@ -181,7 +179,6 @@ class ScreenHand {
   bool Over() const { return m_over; }
 
  private:
-  static constexpr int kEnterKey = 13;
   // Frames the pause menu stays open before its continue.
   static constexpr int kPauseFrames = 30;
 

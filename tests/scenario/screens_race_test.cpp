@@ -48,16 +48,16 @@ class ScreensRaceTest : public ::testing::Test {
     EXPECT_TRUE(Since(mark, "load level").empty()) << "the first frame only draws the page";
     s.Frame(1.0 / 60);
     EXPECT_EQ(Since(mark, "load level").size(), 1u);
-    // A key before the end of loading does nothing.
+    // A tap before the end of loading does nothing.
     EXPECT_FALSE(W("start_page", "click_start").IsShown());
-    s.ui.Key(13);
+    s.ui.TapAt(0, Point2{0, 0});
     ASSERT_TRUE(s.RunUntil([&] { return W("start_page", "click_start").IsShown(); }, 600));
     EXPECT_FALSE(s.IsOpen("tip_city"));
-    // A key now starts the race once; the page closes half a second later.
+    // A tap now starts the race once; the page closes half a second later.
     mark = Mark();
-    s.ui.Key(13);
+    s.ui.TapAt(0, Point2{0, 0});
     s.RunSeconds(0.3);
-    s.ui.Key(13);
+    s.ui.TapAt(0, Point2{0, 0});
     EXPECT_TRUE(s.IsOpen("start_page"));
     s.RunSeconds(0.25);
     EXPECT_FALSE(s.IsOpen("start_page"));

@@ -48,7 +48,7 @@ TEST(RaceProgramScreens, PagesComeInAPlayersOrderFromTheLoadingPageToTheResultsC
   const std::vector<std::string> pages = Pages(first);
   const std::vector<std::string> expected{
       "page open start_page",
-      "key start_page",
+      "tap start_page",
       "page open tip_city",
       "page close start_page",
       "page open blackscreen",
