@@ -24,7 +24,8 @@ namespace racecore::headless {
 class HeadlessPage;
 class HeadlessPageManager;
 
-// A message a control posts when a clip reaches a time (seconds from its start).
+// A message a control of the playing widget's subtree posts when a clip
+// reaches a time (seconds from its start).
 struct ClipEvent {
   double at = 0;
   // The posting control: a descendant of the clip's widget by name, or the
@@ -34,7 +35,7 @@ struct ClipEvent {
 };
 
 // A clip a widget can play, with its length in seconds, the descendants it
-// drives (their clip-end callbacks hear its end too) and its events.
+// drives (their end callbacks hear its end too) and its events by time.
 struct ClipSpec {
   std::string name;
   double length = 1.0;
@@ -115,6 +116,9 @@ class HeadlessWidget : public virtual Widget {
   void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_styleFlags = (m_styleFlags & ~clear) | set; }
   void ShowNewKey(std::string_view name) override { m_newKey = std::string(name); }
   void ShowEffect(std::string_view path) override { m_effect = std::string(path); }
+  void AppendPlainText(std::string_view text) override { m_text += text; }
+  void SetEffectLoopCount(int loops) override { m_effectLoops = loops; }
+  void RestartEffect() override { ++m_effectRuns; }
 
   // --- Headless side ---
   // Text looks as the system last set them; size 0 until one is set.
@@ -135,6 +139,7 @@ class HeadlessWidget : public virtual Widget {
   HeadlessWidget* Find(std::string_view name);
   void SetProperty(std::string key, std::string value) { m_properties[std::move(key)] = std::move(value); }
   void DeclareClip(ClipSpec clip) { m_clips.push_back(std::move(clip)); }
+  std::vector<ClipSpec>& DeclaredClips() { return m_clips; }
   void SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour);
   // Names of the clips running now.
   std::vector<std::string> RunningClips() const;
@@ -146,15 +151,18 @@ class HeadlessWidget : public virtual Widget {
   const std::string& Key() const { return m_key; }
   const std::string& PlainText() const { return m_text; }
   const std::array<double, 3>& TextColor() const { return m_textColor; }
-  const std::string& Utf8Text() const { return m_utf8Text; }
-  unsigned TextStyleFlags() const { return m_styleFlags; }
-  const std::string& NewKey() const { return m_newKey; }
-  const std::string& Effect() const { return m_effect; }
   const TextStyle& GetTextStyle() const { return m_textStyle; }
   const std::string& SkinMaterial() const { return m_skin; }
   std::pair<double, double> ScrollRange() const { return m_scrollRange; }
   int RecomputeCount() const { return m_recomputes; }
   double Depth() const { return m_depth; }
+  const std::string& Utf8Text() const { return m_utf8Text; }
+  unsigned TextStyleFlags() const { return m_styleFlags; }
+  const std::string& NewKey() const { return m_newKey; }
+  const std::string& Effect() const { return m_effect; }
+  // The effect's repeat count and how often it was started afresh.
+  int EffectLoopCount() const { return m_effectLoops; }
+  int EffectRuns() const { return m_effectRuns; }
   // Shown, and every ancestor shown too.
   bool IsVisible() const;
   // Attached to its page's root through every ancestor.
@@ -182,13 +190,15 @@ class HeadlessWidget : public virtual Widget {
     bool loop = false;
     bool paused = false;
     std::optional<double> seek;
+    // The first of the clip's events not posted yet.
+    std::size_t nextEvent = 0;
   };
   struct Subscription {
     std::string sender;
     SubscribedMethod method;
   };
   double ClipLength(std::string_view clip) const;
-  const ClipSpec* DeclaredClip(std::string_view clip) const;
+  const ClipSpec* FindClip(std::string_view clip) const;
   HeadlessPageManager& Manager() const;
   // Copies this widget's own data (not children, behaviour or id) into a fresh one.
   void CopyLooksInto(HeadlessWidget& copy) const;
@@ -210,12 +220,14 @@ class HeadlessWidget : public virtual Widget {
   std::string m_key;
   std::string m_text;
   std::array<double, 3> m_textColor{1, 1, 1};
+  TextStyle m_textStyle;
+  std::string m_skin;
   std::string m_utf8Text;
   unsigned m_styleFlags = 0;
   std::string m_newKey;
   std::string m_effect;
-  TextStyle m_textStyle;
-  std::string m_skin;
+  int m_effectLoops = 0;
+  int m_effectRuns = 0;
   std::map<std::string, std::string, std::less<>> m_properties;
   std::vector<ClipSpec> m_clips;
   std::vector<RunningClip> m_running;
@@ -251,8 +263,8 @@ class HeadlessPage : public Page, public HeadlessWidget {
   std::vector<std::unique_ptr<HeadlessWidget>> m_widgets;
   double m_scale = 1;
   bool m_open = false;
-  bool m_frameUpdates = true;
   bool m_dialog = false;
+  bool m_frameUpdates = true;
 };
 
 class HeadlessPageManager : public PageManager {
@@ -360,13 +372,9 @@ class HeadlessPageManager : public PageManager {
   // Reused every frame, so a frame allocates nothing once they have grown.
   std::vector<HeadlessPage*> m_frameStack;
   std::vector<HeadlessWidget*> m_frameControls;
-  struct PendingClipEvent {
-    HeadlessWidget* widget = nullptr;
-    std::string control;
-    std::string message;
-  };
-  std::vector<PendingClipEvent> m_clipEvents;
   std::vector<std::pair<HeadlessWidget*, std::string>> m_endedClips;
+  std::vector<std::pair<HeadlessWidget*, std::string>> m_clipEvents;
+  std::vector<HeadlessWidget*> m_endHearers;
   std::string m_channel;
   std::string m_language;
   LayoutSize m_resolution{800, 480};
