@@ -672,7 +672,8 @@ void HeadlessPageManager::AdvanceClips(double duration) {
     HeadlessWidget* widget = ended[i].first;
     const std::string clip = ended[i].second;
     m_journal.Add("clip end", widget->OwnerPage().WidgetName() + "." + widget->WidgetName() + " " + clip);
-    // The playing widget hears the end first, then the descendants the clip drives.
+    // The playing widget hears the end first, then the descendants the clip
+    // drives, gathered before any callback runs (a callback may change clips).
     m_endHearers.clear();
     m_endHearers.push_back(widget);
     if (const ClipSpec* spec = widget->FindClip(clip)) {
@@ -940,7 +941,7 @@ ClipSpec ReadClip(const pugi::xml_node& node, std::string name, double length,
     const double at = event.attribute("at").as_double(std::numeric_limits<double>::quiet_NaN());
     const std::string message = event.attribute("message").value();
     if (!std::isfinite(at) || at < 0 || at > length || message.empty()) {
-      diagnose("clip " + clip.name + ": event without a time within the clip or a message dropped");
+      diagnose("clip " + clip.name + ": event " + message + " without a time within the clip or a message, dropped");
       continue;
     }
     clip.events.push_back({at, event.attribute("control").value(), message});
@@ -960,8 +961,8 @@ void CheckClipNames(HeadlessWidget& widget, const std::function<void(std::string
     });
     std::erase_if(clip.events, [&](const ClipEvent& event) {
       if (event.control.empty() || widget.Find(event.control) != nullptr) return false;
-      diagnose("clip " + clip.name + " of " + widget.WidgetName() + " posts from " + event.control +
-               ", which is not below it");
+      diagnose("clip " + clip.name + " of " + widget.WidgetName() + ": event " + event.message + " has no control " +
+               event.control + " below it, dropped");
       return true;
     });
   }
