@@ -75,7 +75,7 @@ TEST_F(ClipDrives, EventsPostOnceFromTheirControlWhenTheClipPassesTheirTime) {
   // Load-time refusals, one line each: the event after the clip's end, the
   // event and the drive naming no control below the clip's widget.
   const std::vector<std::string> lines = rig.LogLines();
-  for (const std::string_view word : {"event without a time", "nobody", "drives missing"}) {
+  for (const std::string_view word : {"LATE", "nobody", "drives missing"}) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [&](const std::string& l) { return l.find(word) != std::string::npos; }),
               1)
