@@ -72,14 +72,15 @@ TEST_F(ClipDrives, EventsPostOnceFromTheirControlWhenTheClipPassesTheirTime) {
   EXPECT_EQ(rig.Take(), (std::vector<std::string>{"lights takes dot_a"})) << "the event at the clip's end";
   rig.Frames(20, kStep);
   EXPECT_TRUE(rig.Take().empty());
+  // Load-time refusals, one line each: the event after the clip's end, the
+  // event and the drive naming no control below the clip's widget.
   const std::vector<std::string> lines = rig.LogLines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("LATE") != std::string::npos; }),
-            1)
-      << "an event outside the clip is refused with one line";
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("no control nobody") != std::string::npos; }),
-            1);
+  for (const std::string_view word : {"LATE", "nobody", "drives missing"}) {
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(word) != std::string::npos; }),
+              1)
+        << word;
+  }
 }
 
 }  // namespace

@@ -126,8 +126,7 @@ TEST_F(TrafficCarTest, AnOncomingCarFlashesItsLightsAndOneWithTheRaceNever) {
 
 TEST_F(TrafficCarTest, WithoutARacerToMeasureAgainstTheCheckWaits) {
   PlaceAhead("golf", 250, 4);
-  // The head-up display rebuilds the ranking every frame: without it the
-  // emptied list stays empty.
+  // The head-up display rebuilds an empty rank list for its rival marker.
   s.game.ui.Close("Racing_body");
   LevelOf(s)->m_carRankList.clear();
   BlockCar& golf = TrafficCar("golf");
