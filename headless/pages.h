@@ -24,10 +24,23 @@ namespace racecore::headless {
 class HeadlessPage;
 class HeadlessPageManager;
 
-// A clip a widget can play, with its length in seconds.
+// A message a control of the playing widget's subtree posts when a clip
+// reaches a time (seconds from its start).
+struct ClipEvent {
+  double at = 0;
+  // The posting control: a descendant of the clip's widget by name, or the
+  // widget itself when empty.
+  std::string control;
+  std::string message;
+};
+
+// A clip a widget can play, with its length in seconds, the descendants it
+// drives (their end callbacks hear its end too) and its events by time.
 struct ClipSpec {
   std::string name;
   double length = 1.0;
+  std::vector<std::string> drives;
+  std::vector<ClipEvent> events;
 };
 
 // A widget of a headless page. The page owns every widget made for it, so a
@@ -99,6 +112,13 @@ class HeadlessWidget : public virtual Widget {
   void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
 
   std::optional<std::string> GetProperty(std::string_view key) const override;
+  void ShowUtf8Text(std::string_view text) override { m_utf8Text = std::string(text); }
+  void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_styleFlags = (m_styleFlags & ~clear) | set; }
+  void ShowNewKey(std::string_view name) override { m_newKey = std::string(name); }
+  void ShowEffect(std::string_view path) override { m_effect = std::string(path); }
+  void AppendPlainText(std::string_view text) override { m_text += text; }
+  void SetEffectLoopCount(int loops) override { m_effectLoops = loops; }
+  void RestartEffect() override { ++m_effectRuns; }
 
   // --- Headless side ---
   // Text looks as the system last set them; size 0 until one is set.
@@ -119,6 +139,7 @@ class HeadlessWidget : public virtual Widget {
   HeadlessWidget* Find(std::string_view name);
   void SetProperty(std::string key, std::string value) { m_properties[std::move(key)] = std::move(value); }
   void DeclareClip(ClipSpec clip) { m_clips.push_back(std::move(clip)); }
+  std::vector<ClipSpec>& DeclaredClips() { return m_clips; }
   void SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour);
   // Names of the clips running now.
   std::vector<std::string> RunningClips() const;
@@ -135,6 +156,13 @@ class HeadlessWidget : public virtual Widget {
   std::pair<double, double> ScrollRange() const { return m_scrollRange; }
   int RecomputeCount() const { return m_recomputes; }
   double Depth() const { return m_depth; }
+  const std::string& Utf8Text() const { return m_utf8Text; }
+  unsigned TextStyleFlags() const { return m_styleFlags; }
+  const std::string& NewKey() const { return m_newKey; }
+  const std::string& Effect() const { return m_effect; }
+  // The effect's repeat count and how often it was started afresh.
+  int EffectLoopCount() const { return m_effectLoops; }
+  int EffectRuns() const { return m_effectRuns; }
   // Shown, and every ancestor shown too.
   bool IsVisible() const;
   // Attached to its page's root through every ancestor.
@@ -162,12 +190,15 @@ class HeadlessWidget : public virtual Widget {
     bool loop = false;
     bool paused = false;
     std::optional<double> seek;
+    // The first of the clip's events not posted yet.
+    std::size_t nextEvent = 0;
   };
   struct Subscription {
     std::string sender;
     SubscribedMethod method;
   };
   double ClipLength(std::string_view clip) const;
+  const ClipSpec* FindClip(std::string_view clip) const;
   HeadlessPageManager& Manager() const;
   // Copies this widget's own data (not children, behaviour or id) into a fresh one.
   void CopyLooksInto(HeadlessWidget& copy) const;
@@ -191,6 +222,12 @@ class HeadlessWidget : public virtual Widget {
   std::array<double, 3> m_textColor{1, 1, 1};
   TextStyle m_textStyle;
   std::string m_skin;
+  std::string m_utf8Text;
+  unsigned m_styleFlags = 0;
+  std::string m_newKey;
+  std::string m_effect;
+  int m_effectLoops = 0;
+  int m_effectRuns = 0;
   std::map<std::string, std::string, std::less<>> m_properties;
   std::vector<ClipSpec> m_clips;
   std::vector<RunningClip> m_running;
@@ -207,6 +244,8 @@ class HeadlessPage : public Page, public HeadlessWidget {
   HeadlessPage(HeadlessPageManager& manager, std::string name);
 
   bool IsOpen() const override { return m_open; }
+  void EnableFrameUpdates(bool on) override { m_frameUpdates = on; }
+  bool FrameUpdatesEnabled() const override { return m_frameUpdates; }
 
   // --- Headless side ---
   HeadlessWidget& Root() { return *this; }
@@ -225,6 +264,7 @@ class HeadlessPage : public Page, public HeadlessWidget {
   double m_scale = 1;
   bool m_open = false;
   bool m_dialog = false;
+  bool m_frameUpdates = true;
 };
 
 class HeadlessPageManager : public PageManager {
@@ -333,6 +373,8 @@ class HeadlessPageManager : public PageManager {
   std::vector<HeadlessPage*> m_frameStack;
   std::vector<HeadlessWidget*> m_frameControls;
   std::vector<std::pair<HeadlessWidget*, std::string>> m_endedClips;
+  std::vector<std::pair<HeadlessWidget*, std::string>> m_clipEvents;
+  std::vector<HeadlessWidget*> m_endHearers;
   std::string m_channel;
   std::string m_language;
   LayoutSize m_resolution{800, 480};

@@ -16,6 +16,8 @@ class HeadlessRooms : public LanRoomService {
   bool IsRoomHost() const override { return m_host; }
   int CountRaceSeats() const override { return static_cast<int>(m_seats.size()); }
   bool ReadSeat(int seat, SeatRecord& record) const override;
+  // Counted only: tests post "RaceStart" themselves.
+  void ReportLevelLoaded() override { ++m_levelLoadedReports; }
   // Recorded ("share traffic car", the type name) and kept; the hub that
   // carries it to the other devices comes with online play.
   void ShareTrafficCar(std::string_view typeName) override;
@@ -24,6 +26,7 @@ class HeadlessRooms : public LanRoomService {
   void SetSeats(std::vector<SeatRecord> seats) { m_seats = std::move(seats); }
   void SetLocalSeat(int seat) { m_localSeat = seat; }
   void SetRoomHost(bool host) { m_host = host; }
+  int LevelLoadedReports() const { return m_levelLoadedReports; }
   void SetJournal(Journal* journal) { m_journal = journal; }
   // The traffic cars announced so far, by type name.
   const std::vector<std::string>& SharedTrafficCars() const { return m_shared; }
@@ -32,6 +35,7 @@ class HeadlessRooms : public LanRoomService {
   std::vector<SeatRecord> m_seats;
   int m_localSeat = 0;
   bool m_host = false;
+  int m_levelLoadedReports = 0;
   Journal* m_journal = nullptr;
   std::vector<std::string> m_shared;
 };

@@ -42,6 +42,18 @@ struct DriverInput {
 };
 
 // The looks and set-up the system gave a body, kept for tests to read.
+// What the race screen's controls gave a body, kept for tests to read. The
+// model itself drives by DriverInput and the auto-pilot only.
+struct ScreenInputs {
+  bool tilt = false;
+  // -1 straight, 0 left, 1 right, as the touch steering gave it last.
+  int steer = -1;
+  // Touch steering inputs given so far.
+  int steerInputs = 0;
+  bool brake = false;
+  int resets = 0;
+};
+
 struct BodyLooks {
   std::string bodyFile;
   std::string engineLoop;
@@ -135,6 +147,12 @@ class HeadlessVehicle : public VehicleBody {
   double HeadingDeviation() const override { return m_headingDeviation; }
   double TrackGap(const VehicleBody& other) const override;
   double PaceForScore(double scoreMs, int laps) const override;
+  Vector3 ScreenPointOf() const override;
+  Vector3 MapPosition(double width, double height) const override;
+  void EnableTiltSteering(bool on) override { m_screen.tilt = on; }
+  void SteeringInput(int direction) override;
+  void BrakeInput(bool on) override { m_screen.brake = on; }
+  void ResetToTrack() override;
   void SetDriverKind(int kind) override { m_driverKind = kind; }
   void ShowInWorld(bool shown) override { m_shown = shown; }
   bool IsShownInWorld() const override { return m_shown; }
@@ -145,6 +163,12 @@ class HeadlessVehicle : public VehicleBody {
   Vector3 TrackHeadingAhead(double distance) const override;
 
   // --- Headless side ---
+  // The screen projection: a body stands kScreenPerLane screen units across
+  // per metre of lane and kScreenPerMetre up per metre it is ahead of the
+  // body named "Player", times the model's screen scale.
+  static constexpr double kScreenPerLane = 20;
+  static constexpr double kScreenPerMetre = 0.5;
+  const ScreenInputs& Screen() const { return m_screen; }
   static constexpr double kWheelRadius = 0.3;
   DriverInput& Driver() { return m_driver; }
   const BodyLooks& Looks() const { return m_looks; }
@@ -178,6 +202,9 @@ class HeadlessVehicle : public VehicleBody {
   // Puts a track-bound body at the track point nearest a position, in the
   // lap it is driving; the lane follows the position's offset.
   void PlaceNear(const Vector3& position);
+  // Puts a track-bound body at a progress (laps included) and lane, at a
+  // speed in m/s; tests pin readings with it. Non-finite values are refused.
+  void PlaceAt(double progress, double lane, double speedMs);
   Vector3 TrackForward() const;
 
   // --- Traffic and messages ---
@@ -228,6 +255,7 @@ class HeadlessVehicle : public VehicleBody {
   VehicleModel& m_model;
   VehicleKind m_kind;
   BodyLooks m_looks;
+  ScreenInputs m_screen;
   std::array<double, kTuningCount> m_tuning{};
   std::bitset<kTuningCount> m_tuned;
   double m_topSpeed = 0;
@@ -296,6 +324,10 @@ class VehicleModel {
   std::size_t BodyCount() const { return m_bodies.size(); }
   HeadlessVehicle& Body(std::size_t index) { return *m_bodies[index]; }
   std::size_t RaceCount() const { return m_race.size(); }
+  // Screen units per layout unit of the race screen (1 by default); a
+  // non-finite or non-positive scale is refused.
+  void SetScreenScale(double scale);
+  double ScreenScale() const { return m_screenScale; }
 
   // Car length and width for contacts: bodies closer than both touch.
   static constexpr double kCarLength = 4.5;
@@ -342,6 +374,7 @@ class VehicleModel {
   // 0 when unknown.
   std::vector<signed char> m_sides;
   double m_accumulator = 0;
+  double m_screenScale = 1;
 };
 
 // An item body: a prop or a pick-up, placed on the track. A car that

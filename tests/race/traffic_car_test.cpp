@@ -126,6 +126,8 @@ TEST_F(TrafficCarTest, AnOncomingCarFlashesItsLightsAndOneWithTheRaceNever) {
 
 TEST_F(TrafficCarTest, WithoutARacerToMeasureAgainstTheCheckWaits) {
   PlaceAhead("golf", 250, 4);
+  // The head-up display rebuilds an empty rank list for its rival marker.
+  s.game.ui.Close("Racing_body");
   LevelOf(s)->m_carRankList.clear();
   BlockCar& golf = TrafficCar("golf");
   s.RunSeconds(6);

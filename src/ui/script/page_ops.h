@@ -66,6 +66,41 @@ class RaceHudOps {
   virtual void ShowTip(std::string_view key) = 0;
   // Shows a split time beside the record split (0 or less: no record).
   virtual void OpenCheckPointTime(double split, double recordSplit) = 0;
+  // Shows the panel of the steering the settings hold (tilt or touch).
+  virtual void UpdateCtrl() = 0;
+};
+
+// The beginner tutorial's control listener (levelinfo's m_controlListener):
+// it hears the race screen's controls that its steps wait for.
+class ControlListener {
+ public:
+  virtual ~ControlListener() = default;
+  // The brake pedal was pressed.
+  virtual void Brake() = 0;
+};
+
+// A race page that hands a lost LAN connection to the network tip: the tip
+// calls it back with its OnlineGameTip code when the player closes it.
+class LanGameTipDelegate {
+ public:
+  virtual ~LanGameTipDelegate() = default;
+  virtual void OnLanGameTip(int id) = 0;
+};
+
+// The network tip "page_wlanmiss".
+class NetworkTipOps {
+ public:
+  virtual ~NetworkTipOps() = default;
+  // The page called back when the tip closes (null: none).
+  virtual void SetDelegate(LanGameTipDelegate* delegate) = 0;
+};
+
+// The QQ task box "qqbox".
+class QQTaskOps {
+ public:
+  virtual ~QQTaskOps() = default;
+  // The task was done in the race just finished.
+  virtual void SetJobsDone(bool done) = 0;
 };
 
 // A page that waits for the leaderboard cache's answers (the board dialog

@@ -3,11 +3,15 @@
 #include <memory>
 
 #include "ui/script/logo.h"
+#include "ui/script/race_hud_register.h"
+#include "ui/script/register_race_flow.h"
 
 namespace racecore {
 
 void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   registry.Add("logo", [&game] { return std::make_unique<Logo>(game); });
+  RegisterRaceFlowBehaviours(registry, game);
+  RegisterRaceHudBehaviours(registry, game);
 }
 
 }  // namespace racecore
