@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "ui/script/logo.h"
+#include "ui/script/menus_register.h"
 
 namespace racecore {
 
 void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   registry.Add("logo", [&game] { return std::make_unique<Logo>(game); });
+  RegisterMenuBehaviours(registry, game);
 }
 
 }  // namespace racecore
