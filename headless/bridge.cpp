@@ -20,6 +20,8 @@ void HeadlessBridge::PlayMusicTrack(std::string_view file, int loop) {
   m_journal.Add("music", std::string(file), static_cast<double>(loop));
 }
 
+void HeadlessBridge::StopMusicTrack() { m_journal.Add("music stop", std::string()); }
+
 void HeadlessBridge::SaveGameState(std::span<const SavedTableEntry> tables) {
   StoredSections sections;
   for (const SavedTableEntry& entry : tables) {

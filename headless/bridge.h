@@ -33,6 +33,7 @@ class HeadlessBridge : public HostBridge {
   bool RequestSystem(int code) override;
   void PlaySoundEffect(std::string_view file, int loop) override;
   void PlayMusicTrack(std::string_view file, int loop) override;
+  void StopMusicTrack() override;
   void SaveGameState(std::span<const SavedTableEntry> tables) override;
   void LoadGameState(std::span<const SavedTableEntry> tables) override;
   double GetPromotionValue(std::string_view section, std::string_view key) override;

@@ -687,7 +687,7 @@ void HeadlessPageManager::Update(double duration) {
   m_frameStack.assign(m_stack.begin(), m_stack.end());
   for (HeadlessPage* page : m_frameStack) {
     if (!page->m_open) continue;
-    if (page->GetBehaviour() != nullptr) page->GetBehaviour()->Update(duration);
+    if (page->GetBehaviour() != nullptr && page->m_frameUpdates) page->GetBehaviour()->Update(duration);
     m_frameControls.clear();
     page->Walk([&](HeadlessWidget& w) {
       if (&w != &page->Root() && w.GetBehaviour() != nullptr && w.IsVisible()) m_frameControls.push_back(&w);

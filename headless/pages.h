@@ -101,6 +101,10 @@ class HeadlessWidget : public virtual Widget {
   void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
 
   std::optional<std::string> GetProperty(std::string_view key) const override;
+  void ShowUtf8Text(std::string_view text) override { m_utf8Text = std::string(text); }
+  void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_styleFlags = (m_styleFlags & ~clear) | set; }
+  void ShowNewKey(std::string_view name) override { m_newKey = std::string(name); }
+  void ShowEffect(std::string_view path) override { m_effect = std::string(path); }
 
   // --- Headless side ---
   // Text looks as the system last set them; size 0 until one is set.
@@ -134,6 +138,10 @@ class HeadlessWidget : public virtual Widget {
   // What was shown last: a plain or UTF-8 text, or a key.
   const std::string& LastText() const { return m_lastText; }
   const std::array<double, 3>& TextColor() const { return m_textColor; }
+  const std::string& Utf8Text() const { return m_utf8Text; }
+  unsigned TextStyleFlags() const { return m_styleFlags; }
+  const std::string& NewKey() const { return m_newKey; }
+  const std::string& Effect() const { return m_effect; }
   const TextStyle& GetTextStyle() const { return m_textStyle; }
   const std::string& SkinMaterial() const { return m_skin; }
   std::pair<double, double> ScrollRange() const { return m_scrollRange; }
@@ -196,6 +204,10 @@ class HeadlessWidget : public virtual Widget {
   std::string m_lastText;
   bool m_lastIsKey = false;
   std::array<double, 3> m_textColor{1, 1, 1};
+  std::string m_utf8Text;
+  unsigned m_styleFlags = 0;
+  std::string m_newKey;
+  std::string m_effect;
   TextStyle m_textStyle;
   std::string m_skin;
   std::map<std::string, std::string, std::less<>> m_properties;
@@ -214,6 +226,8 @@ class HeadlessPage : public Page, public HeadlessWidget {
   HeadlessPage(HeadlessPageManager& manager, std::string name);
 
   bool IsOpen() const override { return m_open; }
+  void EnableFrameUpdates(bool on) override { m_frameUpdates = on; }
+  bool FrameUpdatesEnabled() const override { return m_frameUpdates; }
 
   // --- Headless side ---
   HeadlessWidget& Root() { return *this; }
@@ -233,6 +247,7 @@ class HeadlessPage : public Page, public HeadlessWidget {
   std::vector<std::unique_ptr<HeadlessWidget>> m_widgets;
   double m_scale = 1;
   bool m_open = false;
+  bool m_frameUpdates = true;
   bool m_dialog = false;
 };
 

@@ -14,16 +14,20 @@ class HeadlessRooms : public LanRoomService {
   bool IsRoomHost() const override { return m_host; }
   int CountRaceSeats() const override { return static_cast<int>(m_seats.size()); }
   bool ReadSeat(int seat, SeatRecord& record) const override;
+  // Counted only: tests post "RaceStart" themselves.
+  void ReportLevelLoaded() override { ++m_levelLoadedReports; }
 
   // --- Settings ---
   void SetSeats(std::vector<SeatRecord> seats) { m_seats = std::move(seats); }
   void SetLocalSeat(int seat) { m_localSeat = seat; }
   void SetRoomHost(bool host) { m_host = host; }
+  int LevelLoadedReports() const { return m_levelLoadedReports; }
 
  private:
   std::vector<SeatRecord> m_seats;
   int m_localSeat = 0;
   bool m_host = false;
+  int m_levelLoadedReports = 0;
 };
 
 }  // namespace racecore::headless

@@ -41,6 +41,14 @@ TrackPath::TrackPath(const PathData& data)
     m_length += segment.length;
     m_segments.push_back(segment);
   }
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector3& at = data.points[i].at;
+    if (i == 0) m_bounds = {at.x, at.x, at.z, at.z};
+    m_bounds.minX = std::min(m_bounds.minX, at.x);
+    m_bounds.maxX = std::max(m_bounds.maxX, at.x);
+    m_bounds.minZ = std::min(m_bounds.minZ, at.z);
+    m_bounds.maxZ = std::max(m_bounds.maxZ, at.z);
+  }
   if (m_segments.empty()) {
     // A single point: one segment of no length keeps every reader in range.
     Segment segment;

@@ -53,6 +53,15 @@ class TrackPath {
   };
   Projection Project(const Vector3& position) const;
 
+  // The level extent of the path's points: the smallest and largest x and z.
+  struct Bounds {
+    double minX = 0;
+    double maxX = 0;
+    double minZ = 0;
+    double maxZ = 0;
+  };
+  const Bounds& Extent() const { return m_bounds; }
+
  private:
   struct Segment {
     Vector3 from;
@@ -69,6 +78,7 @@ class TrackPath {
   double m_halfWidth = 5;
   double m_length = 0;
   std::vector<Segment> m_segments;
+  Bounds m_bounds;
 };
 
 // Side of a direction of travel: level, at right angles to it.

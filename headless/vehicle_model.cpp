@@ -238,6 +238,41 @@ const HeadlessSlotEffects::Effect* HeadlessSlotEffects::Find(std::string_view fi
   return nullptr;
 }
 
+Vector3 HeadlessVehicle::ScreenPointOf() const {
+  double ahead = 0;
+  double lane = m_lane;
+  if (PlacedEntity* player = m_world.FindNamedEntity("Player")) {
+    if (const auto* own = dynamic_cast<const HeadlessVehicle*>(player->AsVehicle()); own != nullptr && own != this) {
+      ahead = m_progress - own->m_progress;
+      lane -= own->m_lane;
+    }
+  }
+  const double scale = m_model.ScreenScale();
+  return {lane * kScreenPerLane * scale, ahead * kScreenPerMetre * scale, 0};
+}
+
+Vector3 HeadlessVehicle::MapPosition(double width, double height) const {
+  if (m_track == nullptr || !std::isfinite(width) || !std::isfinite(height)) return {};
+  const TrackPath::Bounds& box = m_track->Extent();
+  const Vector3 at = ReadPosition();
+  const auto place = [](double value, double low, double high, double size) {
+    const double span = high - low;
+    return span > 1e-9 ? ((value - low) / span - 0.5) * size : 0.0;
+  };
+  return {place(at.x, box.minX, box.maxX, width), place(at.z, box.minZ, box.maxZ, height), 0};
+}
+
+void HeadlessVehicle::SteeringInput(int direction) {
+  m_screen.steer = direction;
+  ++m_screen.steerInputs;
+}
+
+void HeadlessVehicle::ResetToTrack() {
+  ++m_screen.resets;
+  m_lane = 0;
+  m_laneTarget = 0;
+}
+
 Vector3 HeadlessVehicle::ReadPosition() const {
   if (m_track == nullptr) return m_entity.PlacedPosition();
   const Vector3 at = m_track->PointAt(m_progress);
@@ -416,6 +451,10 @@ VehicleModel::VehicleModel(std::uint64_t seed) : m_random(seed ^ 0x9e3779b97f4a7
   m_bodies.reserve(64);
   m_race.reserve(16);
   m_ranking.reserve(16);
+}
+
+void VehicleModel::SetScreenScale(double scale) {
+  if (std::isfinite(scale) && scale > 0) m_screenScale = scale;
 }
 
 void VehicleModel::Add(HeadlessVehicle& body) {

@@ -42,6 +42,18 @@ struct DriverInput {
 };
 
 // The looks and set-up the system gave a body, kept for tests to read.
+// What the race screen's controls gave a body, kept for tests to read. The
+// model itself drives by DriverInput and the auto-pilot only.
+struct ScreenInputs {
+  bool tilt = false;
+  // -1 straight, 0 left, 1 right, as the touch steering gave it last.
+  int steer = -1;
+  // Touch steering inputs given so far.
+  int steerInputs = 0;
+  bool brake = false;
+  int resets = 0;
+};
+
 struct BodyLooks {
   std::string bodyFile;
   std::string engineLoop;
@@ -135,8 +147,20 @@ class HeadlessVehicle : public VehicleBody {
   double HeadingDeviation() const override { return m_headingDeviation; }
   double TrackGap(const VehicleBody& other) const override;
   double PaceForScore(double scoreMs, int laps) const override;
+  Vector3 ScreenPointOf() const override;
+  Vector3 MapPosition(double width, double height) const override;
+  void EnableTiltSteering(bool on) override { m_screen.tilt = on; }
+  void SteeringInput(int direction) override;
+  void BrakeInput(bool on) override { m_screen.brake = on; }
+  void ResetToTrack() override;
 
   // --- Headless side ---
+  // The screen projection: a body stands kScreenPerLane screen units across
+  // per metre of lane and kScreenPerMetre up per metre it is ahead of the
+  // body named "Player", times the model's screen scale.
+  static constexpr double kScreenPerLane = 20;
+  static constexpr double kScreenPerMetre = 0.5;
+  const ScreenInputs& Screen() const { return m_screen; }
   static constexpr double kWheelRadius = 0.3;
   DriverInput& Driver() { return m_driver; }
   const BodyLooks& Looks() const { return m_looks; }
@@ -193,6 +217,7 @@ class HeadlessVehicle : public VehicleBody {
   VehicleModel& m_model;
   VehicleKind m_kind;
   BodyLooks m_looks;
+  ScreenInputs m_screen;
   std::array<double, kTuningCount> m_tuning{};
   std::bitset<kTuningCount> m_tuned;
   double m_topSpeed = 0;
@@ -246,6 +271,10 @@ class VehicleModel {
   std::size_t BodyCount() const { return m_bodies.size(); }
   HeadlessVehicle& Body(std::size_t index) { return *m_bodies[index]; }
   std::size_t RaceCount() const { return m_race.size(); }
+  // Screen units per layout unit of the race screen (1 by default); a
+  // non-finite or non-positive scale is refused.
+  void SetScreenScale(double scale);
+  double ScreenScale() const { return m_screenScale; }
 
   // Car length and width for contacts: bodies closer than both touch.
   static constexpr double kCarLength = 4.5;
@@ -279,6 +308,7 @@ class VehicleModel {
   // 0 when unknown.
   std::vector<signed char> m_sides;
   double m_accumulator = 0;
+  double m_screenScale = 1;
 };
 
 }  // namespace racecore::headless

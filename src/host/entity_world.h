@@ -230,6 +230,21 @@ class VehicleBody {
   // The speed in m/s that drives `laps` laps of this track in `scoreMs`
   // milliseconds.
   virtual double PaceForScore(double scoreMs, int laps) const = 0;
+
+  // --- The race screen's view of the player's car ---
+  // Where the body stands on the screen, in screen units relative to the
+  // screen's centre with y up (z 0).
+  virtual Vector3 ScreenPointOf() const = 0;
+  // Where the body stands on the city's map drawn `width` x `height` layout
+  // units large, relative to the map's centre with y up (z 0).
+  virtual Vector3 MapPosition(double width, double height) const = 0;
+  // The race screen's controls: tilt steering on or off; touch steering
+  // -1 straight, 0 left, 1 right; the brake held or released; back onto
+  // the track after a crash.
+  virtual void EnableTiltSteering(bool on) = 0;
+  virtual void SteeringInput(int direction) = 0;
+  virtual void BrakeInput(bool on) = 0;
+  virtual void ResetToTrack() = 0;
 };
 
 // The race camera. Each view replaces the one before; with interpolate the

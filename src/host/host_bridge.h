@@ -25,6 +25,8 @@ class HostBridge {
   // loop 0 plays once, -1 loops.
   virtual void PlaySoundEffect(std::string_view file, int loop) = 0;
   virtual void PlayMusicTrack(std::string_view file, int loop) = 0;
+  // Stops the music track that plays, if any.
+  virtual void StopMusicTrack() = 0;
 
   // Saving: each table fills a fresh section that replaces its stored one.
   virtual void SaveGameState(std::span<const SavedTableEntry> tables) = 0;

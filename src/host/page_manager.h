@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/value.h"
 
@@ -180,12 +181,30 @@ class Widget {
 
   // A layout property of this widget; absent is kept apart from "".
   virtual std::optional<std::string> GetProperty(std::string_view key) const = 0;
+
+  // --- Screen operations of the race and menu pages ---
+  // Shows a text as UTF-8 as it stands (a name a player typed, a title a
+  // service sent), never as a key.
+  virtual void ShowUtf8Text(std::string_view text) = 0;
+  // Clears the bits of `clear`, then sets those of `set`, in the text style flags.
+  virtual void ChangeTextStyleFlags(unsigned clear, unsigned set) = 0;
+  // Shows a key or an effect path that is only known at run time.
+  virtual void ShowNewKey(std::string_view name) = 0;
+  // Plays an effect file on the control.
+  virtual void ShowEffect(std::string_view path) = 0;
+  // The callback heard when a clip played on this widget, or on an ancestor
+  // whose clip drives it, ends; replaces an earlier one.
+  void OnClipEnd(ClipEndCallback callback) { SetClipEndCallback(std::move(callback)); }
+  void ClearClipEnd() { SetClipEndCallback({}); }
 };
 
 // A page: the root widget of one layout.
 class Page : public virtual Widget {
  public:
   virtual bool IsOpen() const = 0;
+  // Switches the page's per-frame Update on or off (on when built).
+  virtual void EnableFrameUpdates(bool on) = 0;
+  virtual bool FrameUpdatesEnabled() const = 0;
 };
 
 // The host's page manager.

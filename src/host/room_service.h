@@ -36,6 +36,9 @@ class LanRoomService {
   virtual int CountRaceSeats() const = 0;
   // Fills a seat's record; false when there is no such seat.
   virtual bool ReadSeat(int seat, SeatRecord& record) const = 0;
+  // This device has loaded the race's level; once every member has, the
+  // service posts the root-control message "RaceStart".
+  virtual void ReportLevelLoaded() = 0;
 };
 
 }  // namespace racecore

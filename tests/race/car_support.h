@@ -68,6 +68,12 @@ class ScriptedBody : public VehicleBody {
   double HeadingDeviation() const override { return headingDeviation; }
   double TrackGap(const VehicleBody& /*other*/) const override { return trackGap; }
   double PaceForScore(double /*scoreMs*/, int /*laps*/) const override { return pace; }
+  Vector3 ScreenPointOf() const override { return m_inner.ScreenPointOf(); }
+  Vector3 MapPosition(double width, double height) const override { return m_inner.MapPosition(width, height); }
+  void EnableTiltSteering(bool on) override { m_inner.EnableTiltSteering(on); }
+  void SteeringInput(int direction) override { m_inner.SteeringInput(direction); }
+  void BrakeInput(bool on) override { m_inner.BrakeInput(on); }
+  void ResetToTrack() override { m_inner.ResetToTrack(); }
 
  private:
   VehicleBody& m_inner;

@@ -122,6 +122,22 @@ class RaceHudOps {
   virtual void OpenCheckPointTime(double split, double recordSplit) = 0;
 };
 
+// A race page that hands a lost LAN connection to the network tip: the tip
+// calls it back with its OnlineGameTip code when the player closes it.
+class LanGameTipDelegate {
+ public:
+  virtual ~LanGameTipDelegate() = default;
+  virtual void OnLanGameTip(int id) = 0;
+};
+
+// The network tip "page_wlanmiss".
+class NetworkTipOps {
+ public:
+  virtual ~NetworkTipOps() = default;
+  // The page called back when the tip closes (null: none).
+  virtual void SetDelegate(LanGameTipDelegate* delegate) = 0;
+};
+
 // A page that waits for the leaderboard cache's answers (the board dialog
 // "ranklist"): it registers itself with record_ranking and is called back.
 class LeaderboardDelegate {
