@@ -69,6 +69,12 @@ void HeadlessWidget::ShowPlainText(std::string_view text) {
   m_lastIsKey = false;
 }
 
+void HeadlessWidget::ShowUtf8Text(std::string_view text) {
+  m_utf8Text = std::string(text);
+  m_lastText = m_utf8Text;
+  m_lastIsKey = false;
+}
+
 double HeadlessWidget::WrapText() {
   constexpr double kCharWidth = 10;
   constexpr double kLineHeight = 20;

@@ -101,7 +101,7 @@ class HeadlessWidget : public virtual Widget {
   void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
 
   std::optional<std::string> GetProperty(std::string_view key) const override;
-  void ShowUtf8Text(std::string_view text) override { m_utf8Text = std::string(text); }
+  void ShowUtf8Text(std::string_view text) override;
   void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_styleFlags = (m_styleFlags & ~clear) | set; }
   void ShowNewKey(std::string_view name) override { m_newKey = std::string(name); }
   void ShowEffect(std::string_view path) override { m_effect = std::string(path); }

@@ -61,8 +61,8 @@ int StartGame::EventActive() {
   DrawAgreement();
   if (channel.m_channel == "android_gp_lite") Show(m_lite_logo_1, true);
   if (m_eff_gamelogo != nullptr) {
-    // SCREENOPS m_eff_gamelogo->ShowNewKey("scene\\effects\\ui\\logo_e.zdx");
-    // SCREENOPS m_eff_gamelogo->ShowEffect(m_logo_effect);
+    m_eff_gamelogo->ShowNewKey("scene\\effects\\ui\\logo_e.zdx");
+    m_eff_gamelogo->ShowEffect(m_logo_effect);
   }
   if (m_btn_start != nullptr) m_btn_start->PlayClip("ani_btnsy", false, true);
   if (!m_bFirst) {
