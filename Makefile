@@ -1,16 +1,16 @@
 # Set-up, build, run and test. Each target installs what is missing first.
 
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
-            libsqlite3-dev libpugixml-dev libcli11-dev \
+            libsqlite3-dev libpugixml-dev libcli11-dev nlohmann-json3-dev \
             clang libclang-rt-14-dev llvm
 BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 JOBS ?= $(shell nproc)
-RUN_ARGS ?= --channel ios --seconds 5
+RUN_ARGS ?= --seed 1
 # The fuzz targets: `make fuzz` runs them side by side for FUZZ_SECONDS on
 # FUZZ_CORES cores; the smoke run of `make test` for FUZZ_SMOKE_SECONDS each.
-FUZZ_TARGETS := console_fuzz services_fuzz gift_code_fuzz store_file_fuzz store_rows_fuzz level_file_fuzz
+FUZZ_TARGETS := console_fuzz services_fuzz gift_code_fuzz store_file_fuzz store_rows_fuzz level_file_fuzz layout_fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_CORES ?= $(JOBS)
@@ -38,7 +38,7 @@ $(FUZZ_BUILD)/build.ninja: | setup
 	  -DRACECORE_WERROR=ON -DRACECORE_FUZZ=ON -DRACECORE_BENCH=OFF
 
 run: build
-	./$(BUILD)/racecore run $(RUN_ARGS)
+	./$(BUILD)/racecore race $(RUN_ARGS)
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/race_command.h"
 #include "headless/platform.h"
 #include "headless/script.h"
 #include "scripts/channel.h"
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
   run->add_flag("--test-mode", options.testMode, "start test mode after start-up");
   run->add_flag("--verbose", options.verbose, "also print the log lines");
 
+  racecore::app::RaceOptions raceOptions;
+  CLI::App* race = racecore::app::AddRaceCommand(app, raceOptions);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -156,6 +160,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Refuse(e.what());
   }
+  if (race->parsed()) return racecore::app::RunRace(raceOptions);
   if (!run->parsed()) return 0;
   if (!options.script.empty() && seconds->count() == 0) options.seconds = 0;
   if (channel->count() > 0 && !racecore::IsChannel(options.channel)) {

@@ -85,11 +85,13 @@ void BM_RaceFrameSpawnedGrid(benchmark::State& state) {
 BENCHMARK(BM_RaceFrameSpawnedGrid);
 
 // A race while it runs: level 1 of the first class started through the level
-// graph as the loading page does, past the intro and RACE_BEGIN, the player
-// at full throttle, the laps set so that nobody finishes while it is
-// measured. The frame runs the level's race loop (clock, ranking reads,
-// announcer gate, traffic), every car's NOS, drift, air, collision and lap
-// logic, the zones and volumes along the track and the world.
+// graph as the loading page does, past the intro and RACE_BEGIN (which opens
+// the head-up display "Racing_body"), the player at full throttle, the laps
+// set so that nobody finishes while it is measured. The frame runs the
+// level's race loop (clock, ranking reads, announcer gate, traffic), every
+// car's NOS, drift, air, collision and lap logic with the race achievements
+// it counts for the scoring (NOS, tips, voices), the zones and volumes along
+// the track, the open pages and the world.
 void StartRacingFrame(Session& session) {
   session.Boot();
   session.game.record_racer.m_tutorial_beginner = true;
@@ -116,6 +118,8 @@ void BM_RacingFrame(benchmark::State& state) {
   }
   Report(state, racecore::bench::AllocationCount() - before);
   state.counters["race_over"] = level->m_bRaceOver ? 1 : 0;
+  state.counters["hud_open"] = session.IsOpen("Racing_body") ? 1 : 0;
+  state.counters["achievements"] = static_cast<double>(session.game.levelinfo.m_achvList.size());
 }
 BENCHMARK(BM_RacingFrame);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -159,6 +160,11 @@ void HeadlessWidget::CopyLooksInto(HeadlessWidget& copy) const {
   copy.m_key = m_key;
   copy.m_text = m_text;
   copy.m_textColor = m_textColor;
+  copy.m_utf8Text = m_utf8Text;
+  copy.m_styleFlags = m_styleFlags;
+  copy.m_newKey = m_newKey;
+  copy.m_effect = m_effect;
+  copy.m_effectLoops = m_effectLoops;
   copy.m_textStyle = m_textStyle;
   copy.m_skin = m_skin;
   copy.m_properties = m_properties;
@@ -352,11 +358,16 @@ bool HeadlessWidget::IsVisible() const {
   return true;
 }
 
-double HeadlessWidget::ClipLength(std::string_view clip) const {
+const ClipSpec* HeadlessWidget::FindClip(std::string_view clip) const {
   for (const ClipSpec& declared : m_clips) {
-    if (declared.name == clip) return declared.length;
+    if (declared.name == clip) return &declared;
   }
-  return 1.0;
+  return nullptr;
+}
+
+double HeadlessWidget::ClipLength(std::string_view clip) const {
+  const ClipSpec* declared = FindClip(clip);
+  return declared != nullptr ? declared->length : 1.0;
 }
 
 void HeadlessWidget::PlayClip(std::string_view clip, bool loop, bool restart) {
@@ -369,9 +380,10 @@ void HeadlessWidget::PlayClip(std::string_view clip, bool loop, bool restart) {
     running->loop = loop;
     running->paused = false;
     running->seek.reset();
+    running->nextEvent = 0;
     return;
   }
-  m_running.push_back({std::string(clip), 0, ClipLength(clip), loop, false, std::nullopt});
+  m_running.push_back({std::string(clip), 0, ClipLength(clip), loop, false, std::nullopt, 0});
 }
 
 void HeadlessWidget::SeekClip(double relativeTime, bool recursive) {
@@ -385,6 +397,11 @@ void HeadlessWidget::SeekClip(double relativeTime, bool recursive) {
     for (RunningClip& clip : w.m_running) {
       clip.seek = at;
       clip.elapsed = at * clip.length;
+      // Events before the new point are passed over, those after it come.
+      clip.nextEvent = 0;
+      if (const ClipSpec* spec = w.FindClip(clip.name)) {
+        while (clip.nextEvent < spec->events.size() && spec->events[clip.nextEvent].at < clip.elapsed) ++clip.nextEvent;
+      }
     }
   };
   if (recursive) {
@@ -704,9 +721,11 @@ void HeadlessPageManager::Update(double duration) {
 }
 
 void HeadlessPageManager::AdvanceClips(double duration) {
-  // Collect the ends first: callbacks open and close pages while we go.
+  // Collect events and ends first: handlers open and close pages while we go.
   std::vector<std::pair<HeadlessWidget*, std::string>>& ended = m_endedClips;
+  std::vector<std::pair<HeadlessWidget*, std::string>>& posted = m_clipEvents;
   ended.clear();
+  posted.clear();
   for (HeadlessPage* page : m_stack) {
     page->Walk([&](HeadlessWidget& w) {
       if (!w.IsVisible()) return;
@@ -716,6 +735,13 @@ void HeadlessPageManager::AdvanceClips(double duration) {
           continue;
         }
         it->elapsed += duration;
+        if (const ClipSpec* spec = w.FindClip(it->name)) {
+          while (it->nextEvent < spec->events.size() && spec->events[it->nextEvent].at <= it->elapsed + 1e-9) {
+            const ClipEvent& event = spec->events[it->nextEvent++];
+            HeadlessWidget* from = event.from.empty() ? &w : w.Find(event.from);
+            if (from != nullptr) posted.emplace_back(from, event.message);
+          }
+        }
         if (!it->loop && it->elapsed >= it->length - 1e-9) {
           ended.emplace_back(&w, it->name);
           it = w.m_running.erase(it);
@@ -725,13 +751,28 @@ void HeadlessPageManager::AdvanceClips(double duration) {
       }
     });
   }
+  for (std::size_t i = 0; i < posted.size(); ++i) {
+    // A copy: a handler may post again and reuse the list on a later frame.
+    const std::string message = posted[i].second;
+    posted[i].first->PostMessage(message, 0, 0);
+  }
   for (std::size_t i = 0; i < ended.size(); ++i) {
     HeadlessWidget* widget = ended[i].first;
     const std::string clip = ended[i].second;
     m_journal.Add("clip end", widget->OwnerPage().WidgetName() + "." + widget->WidgetName() + " " + clip);
-    if (widget->m_clipEnd) {
+    // The playing widget hears the end first, then the descendants the clip drives.
+    m_endHearers.clear();
+    m_endHearers.push_back(widget);
+    if (const ClipSpec* spec = widget->FindClip(clip)) {
+      for (const std::string& driven : spec->drives) {
+        if (HeadlessWidget* hearer = widget->Find(driven)) m_endHearers.push_back(hearer);
+      }
+    }
+    for (std::size_t h = 0; h < m_endHearers.size(); ++h) {
+      HeadlessWidget* hearer = m_endHearers[h];
+      if (!hearer->m_clipEnd) continue;
       // A copy: the callback may replace itself.
-      const Widget::ClipEndCallback callback = widget->m_clipEnd;
+      const Widget::ClipEndCallback callback = hearer->m_clipEnd;
       callback(clip);
     }
   }
@@ -929,7 +970,7 @@ void HeadlessPageManager::Touch(int code, int id, double x, double y) {
     Diagnose(std::string(name) + " " + std::to_string(id) + " at a point that is not a number dropped");
     return;
   }
-  m_journal.Add(name, std::to_string(id) + " " + NumberText(x) + " " + NumberText(y));
+  // Touches are not journalled: a drag's frames allocate nothing once running.
   HeadlessWidget* to = m_pointerHolder;
   if (to == nullptr && code != kEventTouchBegin) {
     if (TouchRecord* record = Record(id)) to = record->holder != nullptr ? record->holder : record->taker;
@@ -992,6 +1033,44 @@ void HeadlessPageManager::KeyUp(int key) { Key(false, key); }
 
 namespace {
 
+// A clip's drives (descendant names, blank-separated) and its events in time
+// order; an event without a usable time or message is dropped with one line.
+ClipSpec ReadClip(const pugi::xml_node& node, std::string name, double length,
+                  const std::function<void(std::string)>& diagnose) {
+  ClipSpec clip{std::move(name), length, {}, {}};
+  std::istringstream drives(node.attribute("drives").value());
+  for (std::string driven; drives >> driven;) clip.drives.push_back(driven);
+  for (const pugi::xml_node& event : node.children("event")) {
+    const double at = event.attribute("at").as_double(std::numeric_limits<double>::quiet_NaN());
+    const std::string message = event.attribute("message").value();
+    if (!std::isfinite(at) || at < 0 || at > length || message.empty()) {
+      diagnose("clip " + clip.name + ": event without a time within the clip or a message dropped");
+      continue;
+    }
+    clip.events.push_back({at, event.attribute("from").value(), message});
+  }
+  std::stable_sort(clip.events.begin(), clip.events.end(),
+                   [](const ClipEvent& a, const ClipEvent& b) { return a.at < b.at; });
+  return clip;
+}
+
+// Every name a clip drives or posts from is below its widget; others are dropped with one line.
+void CheckClipNames(HeadlessWidget& widget, const std::function<void(std::string)>& diagnose) {
+  for (ClipSpec& clip : widget.DeclaredClips()) {
+    std::erase_if(clip.drives, [&](const std::string& driven) {
+      if (widget.Find(driven) != nullptr) return false;
+      diagnose("clip " + clip.name + " of " + widget.WidgetName() + " drives " + driven + ", which is not below it");
+      return true;
+    });
+    std::erase_if(clip.events, [&](const ClipEvent& event) {
+      if (event.from.empty() || widget.Find(event.from) != nullptr) return false;
+      diagnose("clip " + clip.name + " of " + widget.WidgetName() + " posts from " + event.from +
+               ", which is not below it");
+      return true;
+    });
+  }
+}
+
 void ReadWidget(const pugi::xml_node& node, HeadlessWidget& widget, const std::function<void(std::string)>& diagnose) {
   if (const pugi::xml_attribute behaviour = node.attribute("behaviour")) {
     widget.SetProperty("behaviour", behaviour.value());
@@ -1026,13 +1105,27 @@ void ReadWidget(const pugi::xml_node& node, HeadlessWidget& widget, const std::f
         diagnose("clip " + std::string(child.attribute("name").value()) + " has no usable length, 1 s taken");
         length = 1.0;
       }
-      widget.DeclareClip({child.attribute("name").value(), length});
+      widget.DeclareClip(ReadClip(child, child.attribute("name").value(), length, diagnose));
     } else if (tag == "widget") {
       HeadlessWidget& sub =
           widget.AddChild(child.attribute("name").value(), child.attribute("kind").as_string("static"));
       ReadWidget(child, sub, diagnose);
     }
   }
+  CheckClipNames(widget, diagnose);
+}
+
+// How deep widgets nest below a node, without recursing.
+std::size_t WidgetDepth(const pugi::xml_node& root) {
+  std::size_t deepest = 0;
+  std::vector<std::pair<pugi::xml_node, std::size_t>> pending{{root, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    for (const pugi::xml_node& child : node.children("widget")) pending.emplace_back(child, depth + 1);
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -1050,6 +1143,11 @@ bool HeadlessPageManager::LoadLayoutText(std::string_view xml, std::string_view 
   // name must not replace the one already built (and perhaps bound or open).
   if (GetPage(name) != nullptr) {
     Diagnose("layout " + std::string(origin) + ": page " + name + " is already built, layout ignored");
+    return false;
+  }
+  if (const std::size_t depth = WidgetDepth(root); depth > kMaxLayoutDepth) {
+    Diagnose("layout " + std::string(origin) + ": widgets nested " + std::to_string(depth) + " deep, more than " +
+             std::to_string(kMaxLayoutDepth) + ", layout ignored");
     return false;
   }
   HeadlessPage& page = AddPage(name);

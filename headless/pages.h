@@ -24,10 +24,21 @@ namespace racecore::headless {
 class HeadlessPage;
 class HeadlessPageManager;
 
-// A clip a widget can play, with its length in seconds.
+// A message a control of the playing widget's subtree posts when a clip
+// reaches a time (seconds from its start).
+struct ClipEvent {
+  double at = 0;
+  std::string from;  // a descendant's name; "" is the playing widget itself
+  std::string message;
+};
+
+// A clip a widget can play, with its length in seconds, the descendants it
+// drives (their end callbacks hear its end too) and its events by time.
 struct ClipSpec {
   std::string name;
   double length = 1.0;
+  std::vector<std::string> drives;
+  std::vector<ClipEvent> events;
 };
 
 // A widget of a headless page. The page owns every widget made for it, so a
@@ -105,6 +116,9 @@ class HeadlessWidget : public virtual Widget {
   void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_styleFlags = (m_styleFlags & ~clear) | set; }
   void ShowNewKey(std::string_view name) override { m_newKey = std::string(name); }
   void ShowEffect(std::string_view path) override { m_effect = std::string(path); }
+  void AppendPlainText(std::string_view text) override { m_text += text; }
+  void SetEffectLoopCount(int loops) override { m_effectLoops = loops; }
+  void RestartEffect() override { ++m_effectRuns; }
 
   // --- Headless side ---
   // Text looks as the system last set them; size 0 until one is set.
@@ -125,6 +139,7 @@ class HeadlessWidget : public virtual Widget {
   HeadlessWidget* Find(std::string_view name);
   void SetProperty(std::string key, std::string value) { m_properties[std::move(key)] = std::move(value); }
   void DeclareClip(ClipSpec clip) { m_clips.push_back(std::move(clip)); }
+  std::vector<ClipSpec>& DeclaredClips() { return m_clips; }
   void SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour);
   // Names of the clips running now.
   std::vector<std::string> RunningClips() const;
@@ -138,15 +153,18 @@ class HeadlessWidget : public virtual Widget {
   // What was shown last: a plain or UTF-8 text, or a key.
   const std::string& LastText() const { return m_lastText; }
   const std::array<double, 3>& TextColor() const { return m_textColor; }
-  const std::string& Utf8Text() const { return m_utf8Text; }
-  unsigned TextStyleFlags() const { return m_styleFlags; }
-  const std::string& NewKey() const { return m_newKey; }
-  const std::string& Effect() const { return m_effect; }
   const TextStyle& GetTextStyle() const { return m_textStyle; }
   const std::string& SkinMaterial() const { return m_skin; }
   std::pair<double, double> ScrollRange() const { return m_scrollRange; }
   int RecomputeCount() const { return m_recomputes; }
   double Depth() const { return m_depth; }
+  const std::string& Utf8Text() const { return m_utf8Text; }
+  unsigned TextStyleFlags() const { return m_styleFlags; }
+  const std::string& NewKey() const { return m_newKey; }
+  const std::string& Effect() const { return m_effect; }
+  // The effect's repeat count and how often it was started afresh.
+  int EffectLoopCount() const { return m_effectLoops; }
+  int EffectRuns() const { return m_effectRuns; }
   // Shown, and every ancestor shown too.
   bool IsVisible() const;
   // Attached to its page's root through every ancestor.
@@ -174,12 +192,15 @@ class HeadlessWidget : public virtual Widget {
     bool loop = false;
     bool paused = false;
     std::optional<double> seek;
+    // The first of the clip's events not posted yet.
+    std::size_t nextEvent = 0;
   };
   struct Subscription {
     std::string sender;
     SubscribedMethod method;
   };
   double ClipLength(std::string_view clip) const;
+  const ClipSpec* FindClip(std::string_view clip) const;
   HeadlessPageManager& Manager() const;
   // Copies this widget's own data (not children, behaviour or id) into a fresh one.
   void CopyLooksInto(HeadlessWidget& copy) const;
@@ -204,12 +225,14 @@ class HeadlessWidget : public virtual Widget {
   std::string m_lastText;
   bool m_lastIsKey = false;
   std::array<double, 3> m_textColor{1, 1, 1};
+  TextStyle m_textStyle;
+  std::string m_skin;
   std::string m_utf8Text;
   unsigned m_styleFlags = 0;
   std::string m_newKey;
   std::string m_effect;
-  TextStyle m_textStyle;
-  std::string m_skin;
+  int m_effectLoops = 0;
+  int m_effectRuns = 0;
   std::map<std::string, std::string, std::less<>> m_properties;
   std::vector<ClipSpec> m_clips;
   std::vector<RunningClip> m_running;
@@ -247,8 +270,8 @@ class HeadlessPage : public Page, public HeadlessWidget {
   std::vector<std::unique_ptr<HeadlessWidget>> m_widgets;
   double m_scale = 1;
   bool m_open = false;
-  bool m_frameUpdates = true;
   bool m_dialog = false;
+  bool m_frameUpdates = true;
 };
 
 class HeadlessPageManager : public PageManager {
@@ -274,7 +297,10 @@ class HeadlessPageManager : public PageManager {
   // Reads every layout file (*.xml) of a folder, in name order, and builds its
   // pages; answers false when the folder can't be read. Bad files are logged.
   bool LoadLayouts(const std::filesystem::path& folder);
-  // Builds one page from layout text; answers false (logged) when it is not a layout.
+  // Widgets nest at most this deep in a layout; a deeper one is refused.
+  static constexpr std::size_t kMaxLayoutDepth = 64;
+  // Builds one page from layout text; answers false (logged) when it is not a
+  // layout, names a page already built or nests too deep.
   bool LoadLayoutText(std::string_view xml, std::string_view origin);
   HeadlessPage& AddPage(std::string name);
   // Binds every page and control to its behaviour and runs Init and
@@ -364,6 +390,8 @@ class HeadlessPageManager : public PageManager {
   std::vector<HeadlessPage*> m_frameStack;
   std::vector<HeadlessWidget*> m_frameControls;
   std::vector<std::pair<HeadlessWidget*, std::string>> m_endedClips;
+  std::vector<std::pair<HeadlessWidget*, std::string>> m_clipEvents;
+  std::vector<HeadlessWidget*> m_endHearers;
   std::string m_channel;
   std::string m_language;
   LayoutSize m_resolution{800, 480};

@@ -286,7 +286,7 @@ HeadlessWidget* ScriptRunner::Lookup(const ScriptLine& line, std::string& failur
     failure = "expected page " + line.page + ", found none";
     return nullptr;
   }
-  if (line.nth == 1 && line.verb != Verb::Tap && line.verb != Verb::UntilShown) {
+  if (line.nth == 1 && line.verb != Verb::UntilShown && line.verb != Verb::Tap) {
     if (HeadlessWidget* found = page->Root().Find(line.control)) return found;
     failure = "expected control " + line.control + " on " + line.page + ", found none";
     return nullptr;
@@ -357,17 +357,58 @@ std::string ScriptRunner::Step(const ScriptLine& line) {
       return {};
     }
     case Verb::Tap:
+      return Tap(line);
     case Verb::Key:
+      m_session.pages.KeyDown(line.key);
+      m_session.pages.KeyUp(line.key);
+      m_session.Frame(kFrame);
+      return {};
     case Verb::KeyDown:
+      m_session.pages.KeyDown(line.key);
+      m_session.Frame(kFrame);
+      return {};
     case Verb::KeyUp:
-      return "expected a driver for this verb, found none";
+      m_session.pages.KeyUp(line.key);
+      m_session.Frame(kFrame);
+      return {};
   }
   return {};
 }
 
+std::string ScriptRunner::Tap(const ScriptLine& line) {
+  std::string failure;
+  if (!m_session.IsOpen(line.page)) return "expected open " + line.page + ", found closed";
+  HeadlessWidget* widget = Lookup(line, failure);
+  if (widget == nullptr) return failure;
+  if (!widget->IsInputEnabled()) return "expected input on " + line.control + ", found it off";
+  const Point2 at = widget->ScreenPosition();
+  HeadlessWidget* hit = m_session.pages.HitTest(at.x, at.y);
+  if (hit == nullptr || !hit->IsWithin(*widget)) {
+    const std::string found =
+        hit == nullptr ? std::string("nothing") : hit->Owner().WidgetName() + " " + hit->WidgetName();
+    return "expected " + line.control + " at its centre, found " + found;
+  }
+  m_session.pages.TouchBegin(kTouchId, at.x, at.y);
+  m_session.Frame(kFrame);
+  m_session.pages.TouchEnd(kTouchId, at.x, at.y);
+  m_session.Frame(kFrame);
+  return {};
+}
+
 ScriptRunner::RaceDriver ScriptRaceDriver() {
-  return [](Session&, double, std::string& failure) {
-    failure = "expected a race driver, found none";
+  return [](Session& session, double seconds, std::string& failure) {
+    // With no length: until the race is over, at most half an hour.
+    constexpr double kLongestRace = 1800;
+    const double length = seconds > 0 ? seconds : kLongestRace;
+    const double start = session.clock;
+    while (session.clock - start < length - ScriptRunner::kFrame / 2) {
+      if (seconds <= 0 && session.game.levelinfo.m_bRaceOver) return true;
+      // The player's car drives at full throttle once the level has built it.
+      if (DriverInput* driver = session.PlayerDriver()) *driver = DriverInput{true, 1, 0, 0};
+      session.Frame(ScriptRunner::kFrame);
+    }
+    if (seconds > 0 || session.game.levelinfo.m_bRaceOver) return true;
+    failure = "expected the race over within " + NumberText(kLongestRace) + " s, found it running";
     return false;
   };
 }

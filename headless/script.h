@@ -92,10 +92,14 @@ class ScriptRunner {
   // Waits and time-outs end here.
   static constexpr double kMaxSeconds = 86400;
   static constexpr double kDefaultTimeout = 60;
+  // The touch id of a script's taps.
+  static constexpr int kTouchId = 1;
 
  private:
   // Empty when the line ran as expected, else what failed ("expected ..., found ...").
   std::string Step(const ScriptLine& line);
+  // Down, a frame, up at the control's centre, then a frame; what failed.
+  std::string Tap(const ScriptLine& line);
   // The control a line names, without creating one; null with what was found.
   HeadlessWidget* Lookup(const ScriptLine& line, std::string& failure);
 

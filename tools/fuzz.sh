@@ -54,11 +54,13 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     parallel=(-fork="$per_target")
   fi
-  # A store file seed is a whole database and a level seed a whole level; the
+  # A store file seed is a whole database, a level seed a whole level and a
+  # layout seed a whole page; the
   # other inputs are steps.
   max_len=4096
   [ "$target" = store_file_fuzz ] && max_len=65536
   [ "$target" = level_file_fuzz ] && max_len=16384
+  [ "$target" = layout_fuzz ] && max_len=16384
   "$build/fuzz/$target" "${parallel[@]}" -max_total_time="$seconds" -len_control=0 -max_len="$max_len" \
     -artifact_prefix="$artifacts" "$corpus" "$seeds" > "$build/logs/$target.log" 2>&1 &
   pids[$target]=$!

@@ -192,6 +192,12 @@ class Widget {
   virtual void ShowNewKey(std::string_view name) = 0;
   // Plays an effect file on the control.
   virtual void ShowEffect(std::string_view path) = 0;
+  // Adds a text as it is after what the control shows.
+  virtual void AppendPlainText(std::string_view text) = 0;
+  // The times the control's effect repeats after its first run (0: once),
+  // and a fresh run of it from its start.
+  virtual void SetEffectLoopCount(int loops) = 0;
+  virtual void RestartEffect() = 0;
   // The callback heard when a clip played on this widget, or on an ancestor
   // whose clip drives it, ends; replaces an earlier one.
   void OnClipEnd(ClipEndCallback callback) { SetClipEndCallback(std::move(callback)); }

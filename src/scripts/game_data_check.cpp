@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/value.h"
+#include "scripts/levelinfo.h"
 
 namespace racecore {
 
@@ -244,10 +245,42 @@ void CheckColorRow(std::span<const CarColorRow> colors, std::size_t index, std::
   }
 }
 
+// The achievements a race counts as it runs: goals can name these.
+constexpr std::array<std::string_view, 10> kGoalAchievements{
+    AR_PERFECT_RACE, AR_PERFECT_ROUND, AR_GOOD_RUSH, AR_CRASH_COMBO_3, AR_CRASH_COMBO_5,
+    AR_DANGER_DRIVE, AR_SAFE_DRIVE,    AR_FLY,       AR_PERFECT_DRIFT, AR_FLY_TIME,
+};
+
+// Only the lap line's finish awards these.
+bool AwardedAtTheFinish(std::string_view goal) { return goal == AR_PERFECT_RACE || goal == AR_GOOD_RUSH; }
+
+void CheckGoal(const LevelRow& row, std::string_view label, std::string_view goal, Faults& faults) {
+  if (goal.empty()) return;
+  if (std::find(kGoalAchievements.begin(), kGoalAchievements.end(), goal) == kGoalAchievements.end()) {
+    faults.Add(label, " ", goal, " is no race achievement");
+  } else if (row.m_Mode == MODE_TAOTAI && AwardedAtTheFinish(goal)) {
+    faults.Add(label, " ", goal, " can't be earned in an elimination race");
+  }
+}
+
 }  // namespace
 
 int CheckGameData(const std::function<void(std::string_view)>& diagnose) {
-  return CheckGameData(ExlCarData(), ExlCarColor(), diagnose);
+  return CheckGameData(ExlCarData(), ExlCarColor(), diagnose) + CheckLevelData(ExlLevelData(), diagnose);
+}
+
+int CheckLevelData(std::span<const LevelRow> levels, const std::function<void(std::string_view)>& diagnose) {
+  int bad_rows = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const LevelRow& row = levels[i];
+    Faults faults;
+    CheckGoal(row, "m_star4", row.m_star4, faults);
+    CheckGoal(row, "m_star5", row.m_star5, faults);
+    if (faults.Empty()) continue;
+    faults.Report("exl_level_data", i, row.m_city, diagnose);
+    ++bad_rows;
+  }
+  return bad_rows;
 }
 
 int CheckGameData(std::span<const CarRow> cars, std::span<const CarColorRow> colors,

@@ -1,5 +1,6 @@
 #include "scripts/levelinfo.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "entity/level.h"
@@ -278,9 +279,297 @@ void LevelInfo::TestWin() {
   if (PlacedEntity* entity = m_levelManager->Entity()) entity->FireOutput("RaceOver", true);
 }
 
+// --- Scoring ---
+
+void LevelInfo::SendEvent(std::string_view name) {
+  m_event.name = std::string(name);
+  m_game.record_racer.OnEvent(m_event);
+}
+
+void LevelInfo::SendEvent(std::string_view name, int mode) {
+  m_event.mode = mode;
+  SendEvent(name);
+}
+
+void LevelInfo::SendEvent(std::string_view name, double value) {
+  m_event.value = value;
+  SendEvent(name);
+}
+
+int LevelInfo::GetStarRate(int mode, int rank, double time, double dist) const {
+  switch (mode) {
+    case MODE_NORMAL:
+    case MODE_TAOTAI:
+    case MODE_SPECIFIC:
+      // A rank below 1 (none came) is no better than first.
+      return std::clamp(4 - rank, 0, 3);
+    default:
+      break;
+  }
+  if (!m_levelData) {
+    m_game.Log("levelinfo GetStarRate: no level selected, 0 stars");
+    return 0;
+  }
+  const LevelRow& row = *m_levelData;
+  if (mode == MODE_PK || mode == MODE_TEST) {
+    if (dist < 0) return 0;
+    if (dist > row.m_dist1) return 3;
+    if (dist > row.m_dist2) return 2;
+    if (dist > row.m_dist3) return 1;
+    return 0;
+  }
+  if (time < row.m_timing1) return 3;
+  if (time < row.m_timing2) return 2;
+  if (time < row.m_timing3) return 1;
+  return 0;
+}
+
+void LevelInfo::HandleStar45(LevelRecord& record) {
+  if (!m_levelData) return;
+  const LevelRow& row = *m_levelData;
+  // A goal of "" is no goal.
+  const auto reached = [&](std::string_view goal, int count) {
+    if (goal.empty()) return false;
+    const auto it = m_achvList.find(goal);
+    return it != m_achvList.end() && it->second >= count;
+  };
+  m_bStar4 = reached(row.m_star4, row.m_star4_count);
+  m_bStar5 = reached(row.m_star5, row.m_star5_count);
+  if (!row.m_star4.empty()) {
+    if (row.m_star5.empty()) {
+      if (m_bStar4) {
+        m_bArmet = true;
+        m_bStar5 = true;
+      }
+    } else if (m_bStar4 && m_bStar5) {
+      m_bArmet = true;
+    }
+  }
+  if (m_bArmet && record.helmet <= 0) {
+    record.helmet = 1;
+    m_bNewArmet = true;
+    AddAchv(AR_GOLD_ARMET);
+    SendEvent("add_helmet", 1.0);
+  }
+}
+
+void LevelInfo::RaceOverAchv(int rate) {
+  if (rate <= 0) {
+    AddAchv(AR_RACEOVER_BASIC);
+  } else if (rate >= 3) {
+    AddAchv(AR_RACEOVER_CHAMPION);
+  } else {
+    AddAchv(AR_RACEOVER_WIN);
+  }
+}
+
+namespace {
+
+// The star factor of the points: 0 stars still pay half.
+double StarFactor(int rate, double threeStars) {
+  switch (rate) {
+    case 1:
+      return 1;
+    case 2:
+      return 2;
+    case 3:
+      return threeStars;
+    default:
+      return 0.5;
+  }
+}
+
+}  // namespace
+
+double LevelInfo::GetGamePoint(const LevelRecord& record, int rate) const {
+  if (!m_levelData) {
+    m_game.Log("levelinfo GetGamePoint: no level selected, no points");
+    return 0;
+  }
+  const double pointPerStar = m_levelData->m_pointPerStar;
+  const double old = record.star;
+  const double fresh = std::max(rate - old, 0.0);
+  double point = pointPerStar * StarFactor(rate, 4);
+  if (m_Mode == MODE_TEST) point = pointPerStar * (2 * fresh + 0.2 * old);
+  if (m_type == 0) point /= 4;
+  return CeilWhole(point);
+}
+
+double LevelInfo::GetEventGamePoint(int rate) const {
+  const CarRow* car = m_game.property_car.Row(m_game.property_car.GetCurCarIndex());
+  if (car == nullptr) {
+    m_game.Log("levelinfo GetEventGamePoint: no current car, no points");
+    return 0;
+  }
+  return CeilWhole(50.0 * car->level * StarFactor(rate, 3));
+}
+
+double LevelInfo::GetAchvPointTotal() {
+  if (RaceAchv* helmet = FindRaceAchv(AR_GOLD_ARMET)) {
+    helmet->point = m_levelData ? 2.0 * m_levelData->m_pointPerStar : 0;
+  }
+  double total = 0;
+  for (const auto& [name, count] : m_achvList) {
+    const RaceAchv* achv = FindRaceAchv(name);
+    if (achv == nullptr) continue;
+    const double point = m_Mode == MODE_TEST ? CeilWhole(achv->point / 3) : achv->point;
+    total += point * count;
+  }
+  return total;
+}
+
+void LevelInfo::RefreshAchv(LevelRecord& record, double time) {
+  RecordRacer& racer = m_game.record_racer;
+  if (m_raceRate > 0) {
+    record.win = true;
+    SendEvent("level_win", m_Mode);
+    if (m_raceRate >= 3) SendEvent("allstar", m_Mode);
+    bool better = false;
+    switch (m_Mode) {
+      case MODE_TIMING:
+        better = record.time > 0 && time < record.time;
+        break;
+      case MODE_NORMAL:
+      case MODE_TAOTAI:
+      case MODE_SPECIFIC:
+        better = record.rank > 0 && m_raceRank < record.rank;
+        break;
+      case MODE_PK:
+      case MODE_TEST:
+        better = record.distance > 0 && m_pkDist > record.distance;
+        break;
+      default:
+        break;
+    }
+    if (better) SendEvent("new_record", m_Mode);
+    if (record.time <= 0 || time < record.time) record.time = time;
+    if (record.rank <= 0 || m_raceRank < record.rank) record.rank = m_raceRank;
+    if (record.distance <= 0 || m_pkDist > record.distance) record.distance = m_pkDist;
+    for (int n = 1; n <= 8; ++n) {
+      // A split point this race never reached holds 0: it is no split.
+      const double split = *TimePoint(n);
+      double& stored = record.time_point[static_cast<std::size_t>(n - 1)];
+      if (split > 0 && (split < stored || stored <= 0)) stored = split;
+    }
+    ++racer.m_win_count;
+    racer.m_lose_count = 0;
+  } else {
+    ++racer.m_lose_count;
+    racer.m_win_count = 0;
+  }
+  racer.RefreshAchv();
+}
+
+void LevelInfo::UpdateLapRecord(LevelRecord& record) {
+  const double lap = Get_protection(m_timeLap);
+  CityRecord* city = m_game.record_level.GetCityRecord(m_City);
+  if (city != nullptr && (city->time <= 0 || lap < city->time) && m_Mode != MODE_TEST &&
+      lap >= RecordLevel::kMinLapTime) {
+    city->time = lap;
+    if (m_player != nullptr) city->car = m_player->m_name;
+    m_game.record_ranking.RecordUpdate(m_City);
+    if (m_game.channel.m_bGooglePlus) {
+      if (const std::optional<std::string> board = m_game.leaderboard_data.GetId(m_City)) {
+        m_game.bridge.Ranking().PostBoardScore(*board, FloorWhole(lap * 1000));
+      }
+    }
+  }
+  ++m_game.record_racer.m_finish_count;
+  if ((record.star <= 0 || m_raceRate > record.star) && m_game.record_racer.m_tutorial_beginner && m_type != 0) {
+    m_game.currency.AddStar(m_raceRate - record.star);
+    record.star = m_raceRate;
+  }
+}
+
+void LevelInfo::PayRace() {
+  m_racePointTotal = CeilWhole(m_racePoint + GetAchvPointTotal());
+  m_raceGoldTotal = m_racePointTotal * m_pointToReward;
+  m_game.currency.AddCash(m_raceGoldTotal + m_game.vip_info.GetLevelCash(m_raceGoldTotal));
+}
+
+void LevelInfo::RaceOverNotice() {
+  m_game.EventNotice("quandor_race_over",
+                     Value{m_City + "_" + std::to_string(m_raceRank) + "_" + NumberText(m_raceTimer)});
+}
+
 void LevelInfo::FinishGame(double time) {
+  if (m_bOnline) {
+    FinishOnlineGame(time);
+    return;
+  }
+  if (m_player == nullptr) {
+    m_game.Log("levelinfo FinishGame: no player car, the race is not scored");
+    return;
+  }
+  if (m_bEventGame) {
+    FinishEventGame(time);
+    return;
+  }
+  LevelRecord* record = GetRecord();
+  if (record == nullptr || !m_levelData) {
+    m_game.Log("levelinfo FinishGame: no record of level " + std::to_string(m_index) + " of race type " +
+               std::to_string(m_type) + ", the race is not scored");
+    return;
+  }
+  record->play += 1;
   m_raceTimer = time;
-  m_raceRank = m_player != nullptr ? m_player->GetRanking() : 0;
+  m_raceRank = m_player->GetRanking();
+  m_raceRate = GetStarRate(m_Mode, m_raceRank, time, m_pkDist);
+  HandleStar45(*record);
+  RaceOverAchv(m_raceRate);
+  m_racePoint = GetGamePoint(*record, m_raceRate);
+  PayRace();
+  RefreshAchv(*record, time);
+  UpdateLapRecord(*record);
+  m_game.Save();
+  RaceOverNotice();
+}
+
+void LevelInfo::FinishOnlineGame(double /*time*/) { SendEvent("langame", m_Mode); }
+
+void LevelInfo::FinishEventGame(double time) {
+  RecordEvent& events = m_game.record_event;
+  ++events.historyPlay;
+  const double score = time * 1000;
+  if (EventRecord* record = events.GetRecord(m_EventID)) {
+    record->bNew = false;
+    const bool best = record->score == 0 || score < record->score;
+    if (best) {
+      record->score = score;
+      record->car_type = m_player->m_name;
+      record->car_score = m_player->m_carRate;
+    }
+    m_bNewEventRecord[m_EventID] = best;
+    m_game.EventNotice("event_result", Value{static_cast<double>(m_player->GetRanking())});
+    // The stored best goes up, not this race's time.
+    m_game.bridge.Tournament().SubmitEventResult(m_EventID, ServiceRecord{{"car_type", Value{m_player->m_name}},
+                                                                          {"car_score", Value{m_player->m_carRate}},
+                                                                          {"score", Value{record->score}}});
+  } else {
+    m_game.Log("levelinfo FinishEventGame: no record of event " + m_EventID + ", no score kept or uploaded");
+  }
+  m_raceTimer = time;
+  m_raceRank = m_player->GetRanking();
+  m_raceRate = GetStarRate(MODE_NORMAL, m_raceRank, time, m_pkDist);
+  RaceOverAchv(m_raceRate);
+  m_racePoint = GetEventGamePoint(m_raceRate);
+  PayRace();
+  RaceOverNotice();
+  m_game.Save();
+}
+
+int LevelInfo::GetCarHealthState() const {
+  const int index = m_player != nullptr ? m_player->m_typeNum : m_game.property_car.GetCurCarIndex();
+  const CarRecord* record = m_game.record_car.GetRecord(index);
+  const CarRow* row = m_game.property_car.Row(index);
+  if (record == nullptr || row == nullptr || !(row->max_life > 0)) {
+    m_game.Log("levelinfo GetCarHealthState: no record of car " + std::to_string(index));
+    return 0;
+  }
+  const double life = record->life / row->max_life;
+  if (life <= 0) return 1;
+  if (life < 0.5) return 2;
+  return 3;
 }
 
 }  // namespace racecore

@@ -49,6 +49,21 @@ struct RaceAchv {
   double nosIncre = 0;
 };
 
+// One state of a car's health: its colour (r, g, b from 0 to 1) and text key.
+struct CarState {
+  std::array<double, 3> color;
+  std::string_view info;
+};
+
+// The car states 1 broken, 2 needs fixing, 3 good and 4 being fixed, by
+// state number from 1 (At1).
+inline constexpr std::array<CarState, 4> CAR_STATE_INFO{{
+    {{209.0 / 255, 5.0 / 255, 5.0 / 255}, "car_state_broken"},
+    {{209.0 / 255, 0.5, 0}, "car_state_need_fix"},
+    {{138.0 / 255, 1, 0}, "car_state_good"},
+    {{216.0 / 255, 1, 0}, "car_state_fixing"},
+}};
+
 class LevelInfo {
  public:
   explicit LevelInfo(Game& game) : m_game(game) {}
@@ -109,9 +124,40 @@ class LevelInfo {
   void AddAchv(std::string_view name);
   // Debug win: the race ends at once with the player's current rank.
   void TestWin();
-  // The race is over after `time` seconds: keeps the race time and the
-  // player's final rank.
+  // Scores the race that is over after `time` seconds, once: rank, stars,
+  // bonus goals and helmet, points, cash with the VIP bonus, the level and
+  // city records, the streaks and the wallet's stars; then saves. A LAN race
+  // and an event race go to their own scoring. Without a player car nothing
+  // is paid (one line).
   void FinishGame(double time);
+  // A LAN race: only the progress event "langame".
+  void FinishOnlineGame(double time);
+  // An event race: the event's best score and its upload, rank, stars and
+  // cash; no bonus goals, level record, streaks or lap record.
+  void FinishEventGame(double time);
+
+  // --- Parts of the scoring ---
+  // Stars 0 to 3 of a race by its mode: from the rank, the head-to-head
+  // distance or the time, against the selected level's thresholds.
+  int GetStarRate(int mode, int rank, double time, double dist) const;
+  // Bonus goals 4 and 5 and the level's gold helmet.
+  void HandleStar45(LevelRecord& record);
+  // The one race-over achievement of a rating.
+  void RaceOverAchv(int rate);
+  // Points of the stars of a career or test-drive race, rounded up.
+  double GetGamePoint(const LevelRecord& record, int rate) const;
+  // Points of the stars of an event race by the current car's class, rounded up.
+  double GetEventGamePoint(int rate) const;
+  // Points of this race's achievements (may have a fraction); sets the
+  // helmet's points to the selected level's value first.
+  double GetAchvPointTotal();
+  // The level record, the progress events and the win and loss streaks.
+  void RefreshAchv(LevelRecord& record, double time);
+  // The city's best lap, the finish count and the wallet's stars.
+  void UpdateLapRecord(LevelRecord& record);
+  // 1 when the player's car has no life left, 2 below half its full life,
+  // else 3; the current car when no race runs. 0 (one line) without a car.
+  int GetCarHealthState() const;
 
   // --- The selected race ---
   int m_type = 1;
@@ -199,6 +245,14 @@ class LevelInfo {
   // which go with the scene.
   void DropRaceReferences();
   void SetReflection();
+  // Sends m_event with the fields given; the others keep their values.
+  void SendEvent(std::string_view name);
+  void SendEvent(std::string_view name, int mode);
+  void SendEvent(std::string_view name, double value);
+  // Points, cash with the VIP bonus and the race-over notice, shared by the
+  // career and the event scoring.
+  void PayRace();
+  void RaceOverNotice();
 
   Game& m_game;
 };

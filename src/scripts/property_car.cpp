@@ -24,7 +24,15 @@ double Entry(const std::array<double, N>& list, int n) {
   return *At1(list, std::clamp(n, 1, static_cast<int>(N)));
 }
 
+constexpr std::array<std::string_view, 4> kClassLetter{"C", "B", "A", "S"};
+
 }  // namespace
+
+std::string CarClassAndRating(int carClass, double rating) {
+  const std::string tenths = NumberText(std::floor(rating * 10 + kRateTolerance) / 10);
+  const std::string_view* letter = At1(kClassLetter, carClass);
+  return letter == nullptr ? tenths : std::string(*letter) + " " + tenths;
+}
 
 const CarRow* PropertyCar::Row(int index) const { return At1(m_rows, index); }
 

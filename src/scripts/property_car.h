@@ -25,6 +25,11 @@ struct StatBound {
   double max;
 };
 
+// A car's class letter and rating as the result lists show them: "C" to "S"
+// for class 1 to 4, one blank, then the rating floored to one decimal
+// ("B 152.3"). A class outside 1 to 4 shows the rating alone.
+std::string CarClassAndRating(int carClass, double rating);
+
 class PropertyCar {
  public:
   static constexpr int HOUR_PRICE = 2;

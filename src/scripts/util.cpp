@@ -14,6 +14,10 @@ double Get_protection(const Protected& scrambled) {
   return Protected::kC / (Protected::kA * scrambled.m_scrambled) - Protected::kB / Protected::kA;
 }
 
+double CeilWhole(double value) { return std::ceil(value - kWholeTolerance); }
+
+double FloorWhole(double value) { return std::floor(value + kWholeTolerance); }
+
 int ClampToInt(double value, int lo, int hi) {
   if (std::isnan(value)) return lo;
   return static_cast<int>(std::clamp(std::floor(value), static_cast<double>(lo), static_cast<double>(hi)));

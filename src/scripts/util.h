@@ -130,6 +130,13 @@ std::optional<int> WholeNumber(const Value& value, int lo, int hi);
 inline constexpr int kMaxPosition = 999999999;
 inline std::optional<int> WholePosition(const Value& value) { return WholeNumber(value, -kMaxPosition, kMaxPosition); }
 
+// Whole numbers of points, cash and milliseconds: rounded up or down, where
+// a product a hair off a whole number (80 x 0.6, 32.001 x 1000) counts as
+// that number.
+inline constexpr double kWholeTolerance = 1e-9;
+double CeilWhole(double value);
+double FloorWhole(double value);
+
 // A saved count: missing reads as 0, and it is kept to 0..max.
 int ClampedCount(std::optional<double> stored, int max);
 

@@ -62,7 +62,7 @@ TEST_P(ScaledButton, TouchScripts) {
           rig.Up(s.id, p);
           break;
         default:
-          rig.session.pages.DropAllCaptures();
+          rig.DropAllCaptures();
           break;
       }
     }

@@ -44,8 +44,10 @@ class PageRecorder : public WidgetBehaviour {
   std::vector<Posted>& m_sink;
 };
 
-inline headless::PlatformOptions WidgetLayouts() {
+inline headless::PlatformOptions WidgetLayouts(std::string channel = "", std::string language = "en") {
   headless::PlatformOptions options;
+  options.channel = std::move(channel);
+  options.language = std::move(language);
   options.layoutDir = headless::DefaultLayoutDir() + "/widgets";
   options.strict = true;
   return options;
@@ -53,7 +55,8 @@ inline headless::PlatformOptions WidgetLayouts() {
 
 struct ControlRig {
   // Opens the page at that scale, with the recorder as its behaviour.
-  explicit ControlRig(std::string_view pageName, double scale = 1) : page(FindPage(pageName)) {
+  explicit ControlRig(std::string_view pageName, double scale = 1, headless::PlatformOptions options = WidgetLayouts())
+      : session(std::move(options)), page(FindPage(pageName)) {
     std::vector<std::string> names;
     page.Walk([&](headless::HeadlessWidget& w) { names.push_back(w.WidgetName()); });
     page.SetBehaviour(std::make_unique<PageRecorder>(posted, names));
@@ -76,23 +79,14 @@ struct ControlRig {
 
   // Screen centre of a control.
   Point2 Centre(std::string_view name) { return W(name).ScreenPosition(); }
-  void Down(int id, Point2 p) { session.pages.TouchBegin(id, p.x, p.y); }
-  void Move(int id, Point2 p) { session.pages.TouchMove(id, p.x, p.y); }
-  void Up(int id, Point2 p) { session.pages.TouchEnd(id, p.x, p.y); }
-  // Down and up at a control's centre.
-  void Tap(std::string_view name, int id = 1) {
-    Down(id, Centre(name));
-    Up(id, Centre(name));
-  }
+  void Down(int id, Point2 p) { session.ui.TouchBegin(id, p); }
+  void Move(int id, Point2 p) { session.ui.TouchMove(id, p); }
+  void Up(int id, Point2 p) { session.ui.TouchEnd(id, p); }
+  // Down and up at a control's centre, through the hit test.
+  void Tap(std::string_view name, int id = 1) { EXPECT_TRUE(session.ui.Tap(page.WidgetName(), name, id)); }
   // Down at the first point, a move and a frame per further point, the end at the last.
-  void Drag(int id, const std::vector<Point2>& points, double frame) {
-    Down(id, points.front());
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      Move(id, points[i]);
-      session.Frame(frame);
-    }
-    Up(id, points.back());
-  }
+  void Drag(int id, const std::vector<Point2>& points, double frame) { session.ui.Drag(id, points, frame); }
+  void DropAllCaptures() { session.ui.DropAllCaptures(); }
   void Frames(int count, double frame) {
     for (int i = 0; i < count; ++i) session.Frame(frame);
   }
@@ -110,7 +104,7 @@ struct ControlRig {
     return *found;
   }
 
-  headless::Session session{WidgetLayouts()};
+  headless::Session session;
   std::vector<Posted> posted;
   headless::HeadlessPage& page;
 };

@@ -100,7 +100,7 @@ TEST(Slider, DroppedCaptureForgetsTheTouch) {
   ControlRig rig("w_slider");
   const Point2 c = rig.Centre("slider_h");
   rig.Down(1, c);
-  rig.session.pages.DropAllCaptures();
+  rig.DropAllCaptures();
   rig.Take();
   auto& slider = rig.B<Slider>("slider_h");
   EXPECT_EQ(slider.EventTouchEnd(1, c.x + 100, c.y), 0);

@@ -16,6 +16,14 @@ namespace {
 using testing::PageRig;
 using Log = std::vector<std::string>;
 
+// A page "half" with widgets nested `depth` deep.
+std::string Nested(std::size_t depth) {
+  std::string text = R"(<page name="half">)";
+  for (std::size_t i = 0; i < depth; ++i) text += R"(<widget name="w">)";
+  for (std::size_t i = 0; i < depth; ++i) text += "</widget>";
+  return text + "</page>";
+}
+
 TEST(HeadlessLayouts, TextThatIsNotAPageLayoutIsRefusedWithADiagnostic) {
   const std::vector<std::pair<const char*, std::string>> cases{
       {"empty text", ""},
@@ -25,6 +33,8 @@ TEST(HeadlessLayouts, TextThatIsNotAPageLayoutIsRefusedWithADiagnostic) {
       {"page without a name", R"(<page><widget name="w"/></page>)"},
       {"page with an empty name", R"(<page name=""/>)"},
       {"bytes", std::string("\0\xff\xfe<page", 8)},
+      {"widgets nested too deep", Nested(HeadlessPageManager::kMaxLayoutDepth + 1)},
+      {"widgets nested far too deep", Nested(100000)},
   };
   for (const auto& [label, text] : cases) {
     SCOPED_TRACE(label);
@@ -41,6 +51,12 @@ TEST(HeadlessLayouts, TextThatIsNotAPageLayoutIsRefusedWithADiagnostic) {
     rig.Window("fine");
     EXPECT_EQ(rig.OpenNames(), Log{"fine"});
   }
+}
+
+TEST(HeadlessLayouts, WidgetsNestedAsDeepAsAllowedBuild) {
+  PageRig rig;
+  EXPECT_TRUE(rig.pages.LoadLayoutText(Nested(HeadlessPageManager::kMaxLayoutDepth), "deep.xml"));
+  EXPECT_TRUE(rig.LogLines().empty());
 }
 
 TEST(HeadlessLayouts, SecondLayoutForAPageAlreadyBuiltIsRefusedAndTheFirstPageStays) {

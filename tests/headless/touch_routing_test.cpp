@@ -368,22 +368,27 @@ TEST(HeadlessDriver, DragIsADownThenAMoveAndAFramePerPointThenTheEndAtTheLast) {
   rig.Bind();
   rig.Window("pad");
   rig.Take();
-  rig.ui.Drag(3, {{0, 0}, {0, 10}, {0, 20}}, 0.25);
-  EXPECT_EQ(rig.Take(), (Log{"surface begin 3", "surface move 3", "surface move 3", "surface end 3"}));
-  EXPECT_DOUBLE_EQ(rig.clock, 0.5);
-  const std::vector<HostCall> moves = rig.journal.Of("touch move");
-  ASSERT_EQ(moves.size(), 2u);
-  EXPECT_EQ(moves[0].name, "3 0 10");
-  EXPECT_EQ(moves[0].time, 0);
-  EXPECT_EQ(moves[1].time, 0.25) << "each move comes before its frame";
+  UiDriver ui(rig.pages, [&](double seconds) {
+    rig.log.push_back("frame " + NumberText(seconds));
+    rig.Frames(1, seconds);
+  });
+  ui.Drag(3, {{0, 0}, {0, 10}, {0, 20}}, 0.25);
+  EXPECT_EQ(rig.Take(),
+            (Log{"surface begin 3", "surface move 3", "frame 0.25", "surface move 3", "frame 0.25", "surface end 3"}));
+  ui.Drag(6, {{0, 0}}, 0.25);
+  EXPECT_EQ(rig.Take(), (Log{"surface begin 6", "surface end 6"}));
+  ui.Drag(6, {}, 0.25);
+  EXPECT_EQ(rig.Take(), Log{});
 
-  rig.ui.Fling(4, {0, 0}, {0, 100}, 4, 0.125);
-  EXPECT_EQ(rig.journal.Of("touch move").back().name, "4 0 100");
-  EXPECT_EQ(rig.journal.Of("touch move").size(), 6u);
+  ui.Fling(4, {0, 0}, {0, 100}, 4, 0.125);
+  const Log fling = rig.Take();
+  EXPECT_EQ(std::count(fling.begin(), fling.end(), "surface move 4"), 4);
+  EXPECT_EQ(std::count(fling.begin(), fling.end(), "frame 0.125"), 4);
 
-  EXPECT_TRUE(rig.ui.Tap("pad", "surface", 5));
-  EXPECT_EQ(rig.Take().back(), "surface end 5");
-  EXPECT_FALSE(rig.ui.Tap("pad", "nowhere"));
+  EXPECT_TRUE(ui.Tap("pad", "surface", 5));
+  EXPECT_EQ(rig.Take(), (Log{"surface begin 5", "surface end 5"}));
+  EXPECT_FALSE(ui.Tap("pad", "nowhere"));
+  EXPECT_EQ(rig.LogLines().size(), 1u);
 }
 
 }  // namespace

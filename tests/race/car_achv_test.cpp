@@ -18,6 +18,7 @@ class NotedHud : public WidgetBehaviour, public RaceHudOps {
  public:
   void ShowTip(std::string_view key) override { tips.emplace_back(key); }
   void OpenCheckPointTime(double split, double recordSplit) override { splits.push_back({split, recordSplit}); }
+  void UpdateCtrl() override {}
   std::vector<std::string> tips;
   std::vector<std::pair<double, double>> splits;
 };

@@ -120,6 +120,8 @@ class RaceHudOps {
   virtual void ShowTip(std::string_view key) = 0;
   // Shows a split time beside the record split (0 or less: no record).
   virtual void OpenCheckPointTime(double split, double recordSplit) = 0;
+  // Shows the panel of the steering the settings hold (tilt or touch).
+  virtual void UpdateCtrl() = 0;
 };
 
 // A race page that hands a lost LAN connection to the network tip: the tip
@@ -136,6 +138,14 @@ class NetworkTipOps {
   virtual ~NetworkTipOps() = default;
   // The page called back when the tip closes (null: none).
   virtual void SetDelegate(LanGameTipDelegate* delegate) = 0;
+};
+
+// The QQ task box "qqbox".
+class QQTaskOps {
+ public:
+  virtual ~QQTaskOps() = default;
+  // The task was done in the race just finished.
+  virtual void SetJobsDone(bool done) = 0;
 };
 
 // A page that waits for the leaderboard cache's answers (the board dialog

@@ -4,12 +4,14 @@
 
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
+#include "ui/script/register_race_flow.h"
 
 namespace racecore {
 
 void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   registry.Add("logo", [&game] { return std::make_unique<Logo>(game); });
   RegisterMenuBehaviours(registry, game);
+  RegisterRaceFlowBehaviours(registry, game);
 }
 
 }  // namespace racecore

@@ -1,0 +1,354 @@
+#include "app/race_command.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "entity/level.h"
+#include "headless/platform.h"
+#include "scripts/channel.h"
+#include "scripts/player/car.h"
+#include "scripts/property_car.h"
+#include "scripts/ui.h"
+
+namespace racecore::app {
+
+namespace {
+
+using headless::HostCall;
+using headless::Session;
+
+constexpr int kScored = 0;
+constexpr int kNoResult = 1;
+constexpr int kRefused = 2;
+constexpr double kFrame = 1.0 / 60;
+// A race that has no result after this much simulated time has none.
+constexpr double kResultLimit = 30 * 60;
+// After the score: until the result page opens, at most this long.
+constexpr double kAfterScore = 5;
+constexpr int kLastRaceType = 5;
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "racecore: %s\n", message.c_str());
+  return kRefused;
+}
+
+std::string ModeName(int mode) {
+  switch (mode) {
+    case MODE_NORMAL:
+      return "normal";
+    case MODE_TIMING:
+      return "time trial";
+    case MODE_TAOTAI:
+      return "elimination";
+    case MODE_PK:
+      return "head-to-head";
+    case MODE_TEST:
+      return "test drive";
+    case MODE_SPECIFIC:
+      return "specific car";
+    default:
+      return "mode " + std::to_string(mode);
+  }
+}
+
+bool Owned(const Game& game, int index) {
+  const CarRecord* record = game.record_car.GetRecord(index);
+  return record != nullptr && record->unlock;
+}
+
+// The level's required car or class, met as the career tile meets it: the
+// required car when it is owned; for a required class the last owned car
+// of that class in catalogue order. The message when it can't be met.
+std::optional<std::string> MeetRequirement(Game& game, const LevelRow& row) {
+  PropertyCar& cars = game.property_car;
+  if (row.m_specificCar > 0) {
+    const CarRow* car = cars.Row(row.m_specificCar);
+    const std::string name = car != nullptr ? std::string(car->name) : std::to_string(row.m_specificCar);
+    if (!Owned(game, row.m_specificCar)) return "the level needs the car " + name + ", which is not owned";
+    cars.SetCurCar(row.m_specificCar);
+    return std::nullopt;
+  }
+  if (row.m_carLevelLimit <= 0) return std::nullopt;
+  const CarRow* current = cars.Row(cars.GetCurCarIndex());
+  if (current != nullptr && current->level == row.m_carLevelLimit) return std::nullopt;
+  const std::vector<int> ofClass = cars.GetCarIndexesByRank(row.m_carLevelLimit);
+  for (auto it = ofClass.rbegin(); it != ofClass.rend(); ++it) {
+    if (Owned(game, *it)) {
+      cars.SetCurCar(*it);
+      return std::nullopt;
+    }
+  }
+  return "the level needs a car of class " + std::to_string(row.m_carLevelLimit) + ", and none is owned";
+}
+
+// What the race run watches from frame to frame to tell the race as it goes.
+class RaceWatch {
+ public:
+  RaceWatch(Session& session, RaceSummary& summary, bool print)
+      : m_session(session), m_summary(summary), m_print(print) {}
+
+  void Say(const std::string& text) {
+    m_summary.lines.push_back(RaceLine{m_session.clock, text});
+    if (m_print) std::printf("%.3f %s\n", m_session.clock, text.c_str());
+  }
+
+  // One look after a frame: laps of the player, eliminations, the finish.
+  void Look() {
+    LevelInfo& info = m_session.game.levelinfo;
+    Level* level = info.GetLevelManager();
+    Car* player = info.GetPlayer();
+    if (level == nullptr || player == nullptr) return;
+    if (player->m_Round > m_round) {
+      if (player->m_Round >= 2 && !info.m_bOnline) {
+        const double total = Get_protection(info.m_timeLapTotal);
+        Say("lap " + std::to_string(player->m_Round - 1) + " rank " + std::to_string(player->GetRanking()) + " time " +
+            Ui::TimeToString(total - m_lapTotal));
+        m_lapTotal = total;
+      }
+      m_round = player->m_Round;
+    }
+    for (Car* car : level->m_carList) {
+      if (!car->m_bTaotai || std::find(m_out.begin(), m_out.end(), car) != m_out.end()) continue;
+      m_out.push_back(car);
+      Say("eliminated " + car->m_playerName + " (" + car->m_name + ")" + (car == player ? ", the player" : ""));
+    }
+    if (player->m_bFinish && !m_finished) {
+      m_finished = true;
+      Say("finish rank " + std::to_string(player->GetRanking()) + " time " + Ui::TimeToString(info.GetRaceTimer()));
+    }
+  }
+
+ private:
+  Session& m_session;
+  RaceSummary& m_summary;
+  bool m_print;
+  int m_round = 0;
+  double m_lapTotal = 0;
+  bool m_finished = false;
+  std::vector<Car*> m_out;
+};
+
+void CollectResults(Game& game, RaceSummary& summary) {
+  LevelInfo& info = game.levelinfo;
+  if (Level* level = info.GetLevelManager()) {
+    level->ReRanking();
+    for (std::size_t i = 0; i < level->m_carRankList.size(); ++i) {
+      const Car& car = *level->m_carRankList[i];
+      const CarRow* row = FindCarRow(car.m_name);
+      summary.results.push_back(ResultRow{static_cast<int>(i) + 1, car.m_playerName, car.m_name,
+                                          CarClassAndRating(row != nullptr ? row->level : 0, car.m_carRate),
+                                          car.m_finishTime, &car == info.GetPlayer()});
+    }
+  }
+  summary.raceTime = info.m_raceTimer;
+  summary.rank = info.m_raceRank;
+  summary.stars = info.m_raceRate;
+  summary.star4 = info.m_bStar4;
+  summary.star5 = info.m_bStar5;
+  summary.helmet = info.m_bArmet;
+  summary.newHelmet = info.m_bNewArmet;
+  summary.starPoints = info.m_racePoint;
+  summary.totalPoints = info.m_racePointTotal;
+  summary.cash = info.m_raceGoldTotal;
+  summary.vipBonus = game.vip_info.GetLevelCash(info.m_raceGoldTotal);
+  summary.vipLevel = game.currency.m_vip_lv;
+  for (const auto& [name, count] : info.m_achvList) summary.achievements.emplace_back(name, count);
+  if (const LevelRecord* record = info.GetRecord()) {
+    summary.recordStars = record->star;
+    summary.recordTime = record->time;
+    summary.recordRank = record->rank;
+    summary.recordDistance = record->distance;
+  }
+  if (const CityRecord* city = game.record_level.GetCityRecord(info.m_City)) {
+    summary.cityLap = city->time;
+    summary.cityCar = city->car;
+  }
+  summary.walletCash = game.currency.GetCash();
+  summary.walletStars = game.currency.GetStar();
+}
+
+std::string YesNo(bool value) { return value ? "yes" : "no"; }
+
+}  // namespace
+
+CLI::App* AddRaceCommand(CLI::App& app, RaceOptions& options) {
+  CLI::App* race = app.add_subcommand("race", "race one level with the headless driver and print the result");
+  race->add_option("--type", options.type, "race type: 0 test drive, 1 to 5 career class")->capture_default_str();
+  race->add_option("--level", options.level, "level number within the race type")->capture_default_str();
+  race->add_option("--car", options.car, "key of an owned car to race");
+  race->add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
+  race->add_option("--channel", options.channel, "store-channel name of the build");
+  race->add_option("--save", options.save, "SQLite file that keeps the saved game (created when missing)");
+  race->add_flag("--test-mode", options.testMode, "start test mode after start-up");
+  race->add_flag("--new-player", options.newPlayer, "leave the beginner tutorial as the store has it");
+  race->add_flag("--json", options.json, "print the race as one JSON document");
+  return race;
+}
+
+int RunRace(const RaceOptions& options) {
+  if (!options.channel.empty() && !IsChannel(options.channel)) {
+    return Refuse("--channel: no channel is named \"" + options.channel + "\"");
+  }
+  if (options.type < 0 || options.type > kLastRaceType) {
+    return Refuse("--type: no race type " + std::to_string(options.type) + " (0 to 5)");
+  }
+  headless::PlatformOptions platform;
+  platform.channel = options.channel;
+  platform.seed = options.seed;
+  platform.savePath = options.save.empty() ? ":memory:" : options.save;
+  Session session(platform);
+  if (!session.store.Unavailable().empty()) {
+    return Refuse("save store " + options.save + " " + session.store.Unavailable());
+  }
+  Game& game = session.game;
+  // Test mode sets the test wallet: on a store that holds a career already,
+  // that would throw away what the races before earned.
+  const bool savedCareer = !session.Stored().empty();
+  session.Boot();
+  if (options.testMode && !savedCareer) game.StartTestMode();
+
+  if (options.level < 1 || options.level > game.level_data.GetRaceCount(options.type)) {
+    return Refuse("--level: race type " + std::to_string(options.type) + " has no level " +
+                  std::to_string(options.level));
+  }
+  if (!options.car.empty()) {
+    const std::optional<int> index = game.property_car.GetCarIndexByName(options.car);
+    if (!index) return Refuse("--car: no car is named \"" + options.car + "\"");
+    if (!Owned(game, *index)) return Refuse("--car: " + options.car + " is not owned");
+    game.property_car.SetCurCar(*index);
+  }
+
+  RaceSummary summary;
+  RaceWatch watch(session, summary, !options.json);
+  if (options.testMode && savedCareer) watch.Say("test mode left off: the saved career goes on");
+  if (!game.record_racer.m_tutorial_beginner && !options.newPlayer) {
+    game.record_racer.m_tutorial_beginner = true;
+    watch.Say("beginner tutorial marked done: the race is saved and has traffic");
+  }
+
+  LevelInfo& info = game.levelinfo;
+  info.SelectLevel(options.type, options.level);
+  const LevelRow* row = info.GetCurLevel();
+  if (row == nullptr) return Refuse("--level: level " + std::to_string(options.level) + " can't be selected");
+  if (options.type != 0) {
+    if (const std::optional<std::string> refused = MeetRequirement(game, *row)) return Refuse(*refused);
+  }
+
+  bool scored = false;
+  session.journal.SetListener([&](const HostCall& call) {
+    if (call.kind == "notice" && call.name == "quandor_race_over") scored = true;
+  });
+  const double start = session.clock;
+  if (!session.StartRace()) {
+    std::fprintf(stderr, "racecore: the level did not load\n");
+    return kNoResult;
+  }
+  summary.type = options.type;
+  summary.level = options.level;
+  summary.mode = info.m_Mode;
+  summary.city = info.m_City;
+  summary.laps = info.m_Round;
+
+  bool driving = false;
+  while (!scored && session.clock - start < kResultLimit) {
+    session.Frame(kFrame);
+    // The player's car is built by the level graph's first step.
+    if (!driving) {
+      const Car* player = info.GetPlayer();
+      headless::DriverInput* driver = session.PlayerDriver();
+      if (player == nullptr || driver == nullptr) continue;
+      *driver = headless::DriverInput{true, 1, 0, 0};
+      driving = true;
+      summary.car = player->m_name;
+      watch.Say("race type " + std::to_string(options.type) + " level " + std::to_string(options.level) + ": " +
+                summary.city + ", " + ModeName(summary.mode) + ", " + std::to_string(summary.laps) +
+                (summary.laps == 1 ? " lap" : " laps") + ", car " + summary.car);
+    }
+    watch.Look();
+  }
+  session.journal.SetListener({});
+  if (!scored) {
+    std::fprintf(stderr, "racecore: no result within 30 simulated minutes\n");
+    return kNoResult;
+  }
+  session.RunUntil([&] { return session.IsOpen("tip_endinf") || session.IsOpen("page_winlose"); },
+                   static_cast<int>(kAfterScore / kFrame), kFrame);
+  CollectResults(game, summary);
+  if (options.json) {
+    std::printf("%s\n", SummaryJson(summary).c_str());
+  } else {
+    PrintSummary(summary, stdout);
+  }
+  return kScored;
+}
+
+void PrintSummary(const RaceSummary& summary, std::FILE* out) {
+  std::fprintf(out, "results:\n");
+  for (const ResultRow& row : summary.results) {
+    std::fprintf(out, "  %d %-16s %-14s %-8s %s%s\n", row.position, row.driver.c_str(), row.car.c_str(),
+                 row.carClass.c_str(), Ui::TimeToString(row.time).c_str(), row.player ? " <" : "");
+  }
+  std::fprintf(out, "payout:\n");
+  std::fprintf(out, "  rank %d, %d stars, race time %s\n", summary.rank, summary.stars,
+               Ui::TimeToString(summary.raceTime).c_str());
+  std::fprintf(out, "  bonus goals: star 4 %s, star 5 %s\n", YesNo(summary.star4).c_str(),
+               YesNo(summary.star5).c_str());
+  std::fprintf(out, "  helmet: %s\n", summary.newHelmet ? "won" : (summary.helmet ? "won before" : "no"));
+  std::fprintf(out, "  points: %s for the stars, %s in all\n", NumberText(summary.starPoints).c_str(),
+               NumberText(summary.totalPoints).c_str());
+  std::fprintf(out, "  cash: %s + %s VIP %d bonus\n", NumberText(summary.cash).c_str(),
+               NumberText(summary.vipBonus).c_str(), summary.vipLevel);
+  std::string achievements;
+  for (const auto& [name, count] : summary.achievements) {
+    const std::string amount = name == AR_FLY_TIME ? " " + NumberText(count) + " s" : " x" + NumberText(count);
+    achievements += (achievements.empty() ? "" : ", ") + name + amount;
+  }
+  std::fprintf(out, "  achievements: %s\n", achievements.empty() ? "none" : achievements.c_str());
+  std::fprintf(out, "  level record: %s stars, best time %s, best rank %s, best distance %s\n",
+               NumberText(summary.recordStars).c_str(), Ui::TimeToString(summary.recordTime).c_str(),
+               NumberText(summary.recordRank).c_str(), NumberText(summary.recordDistance).c_str());
+  std::fprintf(out, "  city best lap: %s (%s)\n", Ui::TimeToString(summary.cityLap).c_str(), summary.cityCar.c_str());
+  std::fprintf(out, "  wallet: cash %s, stars %s\n", NumberText(summary.walletCash).c_str(),
+               NumberText(summary.walletStars).c_str());
+}
+
+std::string SummaryJson(const RaceSummary& summary) {
+  nlohmann::ordered_json doc;
+  doc["race"] = {
+      {"type", summary.type}, {"level", summary.level}, {"mode", summary.mode}, {"mode_name", ModeName(summary.mode)},
+      {"city", summary.city}, {"laps", summary.laps},   {"car", summary.car}};
+  doc["lines"] = nlohmann::ordered_json::array();
+  for (const RaceLine& line : summary.lines) doc["lines"].push_back({{"time", line.time}, {"text", line.text}});
+  doc["results"] = nlohmann::ordered_json::array();
+  for (const ResultRow& row : summary.results) {
+    doc["results"].push_back({{"position", row.position},
+                              {"driver", row.driver},
+                              {"car", row.car},
+                              {"class", row.carClass},
+                              {"time", row.time},
+                              {"player", row.player}});
+  }
+  doc["race_time"] = summary.raceTime;
+  nlohmann::ordered_json achievements = nlohmann::ordered_json::object();
+  for (const auto& [name, count] : summary.achievements) achievements[name] = count;
+  doc["payout"] = {{"rank", summary.rank},
+                   {"stars", summary.stars},
+                   {"star4", summary.star4},
+                   {"star5", summary.star5},
+                   {"helmet", summary.helmet},
+                   {"new_helmet", summary.newHelmet},
+                   {"star_points", summary.starPoints},
+                   {"points", summary.totalPoints},
+                   {"cash", summary.cash},
+                   {"vip_bonus", summary.vipBonus},
+                   {"vip_level", summary.vipLevel},
+                   {"achievements", achievements}};
+  doc["records"] = {{"level_stars", summary.recordStars}, {"level_time", summary.recordTime},
+                    {"level_rank", summary.recordRank},   {"level_distance", summary.recordDistance},
+                    {"city_lap", summary.cityLap},        {"city_car", summary.cityCar}};
+  doc["wallet"] = {{"cash", summary.walletCash}, {"stars", summary.walletStars}};
+  return doc.dump(2);
+}
+
+}  // namespace racecore::app

@@ -1,0 +1,109 @@
+// `racecore race`: one whole race by the program, told as it goes, with the
+// result table and the payout, the same for one seed, as JSON with the same
+// content, a career carried on in a store file, and refusals with exit 2.
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "scripts/test_support.h"
+
+namespace racecore::scripts_test {
+namespace {
+
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// Runs `racecore race ARGS`; standard output to out.txt, errors to err.txt.
+int RunRace(const ScratchDir& dir, const std::string& args) {
+  const std::string command = std::string("'") + RACECORE_APP + "' race " + args + " > '" +
+                              dir.File("out.txt").string() + "' 2> '" + dir.File("err.txt").string() + "'";
+  return ExitCode(std::system(command.c_str()));
+}
+
+std::vector<std::string> Lines(const ScratchDir& dir, std::string_view file) {
+  std::ifstream in(dir.File(file));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+nlohmann::json Document(const ScratchDir& dir) {
+  std::ifstream in(dir.File("out.txt"));
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+bool Has(const std::vector<std::string>& lines, std::string_view part) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+}
+
+TEST(RaceProgram, ARaceIsToldLapByLapThenItsResultsAndPayoutTheSameForOneSeed) {
+  ScratchDir dir;
+  ASSERT_EQ(RunRace(dir, "--seed 1"), 0);
+  const std::vector<std::string> first = Lines(dir, "out.txt");
+  EXPECT_TRUE(Has(first, " lap 1 rank "));
+  EXPECT_TRUE(Has(first, " finish rank "));
+  EXPECT_TRUE(Has(first, "results:"));
+  EXPECT_TRUE(Has(first, "payout:"));
+  EXPECT_TRUE(Has(first, "  1 "));
+  EXPECT_TRUE(Has(first, "  6 "));
+  EXPECT_TRUE(Has(first, " C "));
+  EXPECT_TRUE(Lines(dir, "err.txt").empty());
+  ASSERT_EQ(RunRace(dir, "--seed 1"), 0);
+  EXPECT_EQ(Lines(dir, "out.txt"), first);
+
+  // The same race as one document: the lines as told, six rows, the race time.
+  ASSERT_EQ(RunRace(dir, "--seed 1 --json"), 0);
+  const nlohmann::json doc = Document(dir);
+  ASSERT_FALSE(doc.is_discarded());
+  ASSERT_TRUE(doc["lines"].is_array());
+  std::size_t told = 0;
+  for (const nlohmann::json& line : doc["lines"]) {
+    const std::string text = line["text"].get<std::string>();
+    EXPECT_TRUE(Has(first, " " + text)) << text;
+    ++told;
+  }
+  EXPECT_GT(told, 2u);
+  EXPECT_EQ(doc["results"].size(), 6u);
+  EXPECT_GT(doc["race_time"].get<double>(), 30);
+  EXPECT_TRUE(Has(first, "rank " + std::to_string(doc["payout"]["rank"].get<int>()) + ", "));
+  EXPECT_TRUE(Has(first, "  wallet: cash " + NumberText(doc["wallet"]["cash"].get<double>())));
+}
+
+TEST(RaceProgram, ASavedCareerGoesOnFromRaceToRace) {
+  ScratchDir dir;
+  const std::string args = "--test-mode --json --type 1 --level 3 --save '" + dir.File("career.db").string() + "'";
+  ASSERT_EQ(RunRace(dir, args), 0);
+  const nlohmann::json first = Document(dir);
+  ASSERT_FALSE(first.is_discarded());
+  ASSERT_EQ(RunRace(dir, args), 0);
+  const nlohmann::json second = Document(dir);
+  ASSERT_FALSE(second.is_discarded());
+  const double paid = second["payout"]["cash"].get<double>() + second["payout"]["vip_bonus"].get<double>();
+  EXPECT_EQ(second["wallet"]["cash"].get<double>(), first["wallet"]["cash"].get<double>() + paid);
+  EXPECT_GE(second["wallet"]["stars"].get<double>(), first["wallet"]["stars"].get<double>());
+  EXPECT_EQ(second["records"]["level_stars"], first["records"]["level_stars"]);
+  EXPECT_LE(second["records"]["level_time"].get<double>(), first["records"]["level_time"].get<double>());
+}
+
+TEST(RaceProgram, BadOptionsLevelsAndCarsAreRefusedWithOneMessageAndExit2) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.File("folder.db"));
+  const std::vector<std::string> refused{
+      "--bogus",           "--type 6",
+      "--type -1",         "--level 0",
+      "--level 99",        "--seed x",
+      "--car nothing",     "--car porsche",
+      "--channel nowhere", "--save '" + dir.File("folder.db").string() + "'",
+  };
+  for (const std::string& args : refused) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(RunRace(dir, args), 2);
+    const std::vector<std::string> lines = Lines(dir, "err.txt");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("racecore: ")) << lines[0];
+    EXPECT_TRUE(Lines(dir, "out.txt").empty());
+  }
+}
+
+}  // namespace
+}  // namespace racecore::scripts_test
