@@ -2,10 +2,11 @@
 // runs, and a step that does not find what it expects ends the run naming
 // its line.
 
+#include "headless/script.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "headless/script.h"
 #include "menus/menus_support.h"
 
 namespace racecore::menus_test {
@@ -53,9 +54,9 @@ TEST(PlayScript, RefusedWholeBeforeAnyFrame) {
 TEST(PlayScript, CommentsQuotesAndIndexedControlsParse) {
   Session s;
   ScriptOutcome refused;
-  const std::optional<Script> script = ParseScript(
-      "# a comment line\n\n  console AddCar \"audi tt\"  # the car\ntap Shenya btn_career_start[3]\nrace\n", "t.script",
-      s, refused);
+  const std::optional<Script> script =
+      ParseScript("# a comment line\n\n  console AddCar \"audi tt\"  # the car\ntap Shenya btn_career_start[3]\nrace\n",
+                  "t.script", s, refused);
   ASSERT_TRUE(script.has_value()) << refused.message;
   ASSERT_EQ(script->lines.size(), 3u);
   EXPECT_EQ(script->lines[0].number, 3);
@@ -91,8 +92,8 @@ TEST(PlayScript, LinesAreTracedAndTheirStepsRun) {
   EXPECT_THAT(NamesSince(*s, mark, "script"),
               ElementsAre("1: console AddCar audi_tt", "2: tap startgame btn_start", "3: until-open Racing_model 1",
                           "4: expect text Racing_model st_career navi_select_car", "5: tap Shenya btn_start_car",
-                          "6: tap Shenya career_1", "7: expect open Shenya", "8: until-shown Shenya btn_career_start[11] 2",
-                          "9: expect closed startgame"));
+                          "6: tap Shenya career_1", "7: expect open Shenya",
+                          "8: until-shown Shenya btn_career_start[11] 2", "9: expect closed startgame"));
   EXPECT_EQ(KeyOf(*s, "Racing_model", "st_career"), "navi_select_event");
 }
 
@@ -108,8 +109,10 @@ TEST(PlayScript, AFailedStepEndsTheRunNamingItsLine) {
       {"a closed page", "tap Racing_model btn_career", "t.script:1: expected open Racing_model, found closed"},
       {"a hidden control", "tap startgame btn_leaderboard",
        "t.script:1: expected 1 shown btn_leaderboard on startgame, found 0"},
-      {"a missing control", "tap startgame btn_nowhere", "t.script:1: expected control btn_nowhere on startgame, found none"},
-      {"a time-out", "until-open Racing_model 0.5", "t.script:1: expected open Racing_model within 0.5 s, found closed"},
+      {"a missing control", "tap startgame btn_nowhere",
+       "t.script:1: expected control btn_nowhere on startgame, found none"},
+      {"a time-out", "until-open Racing_model 0.5",
+       "t.script:1: expected open Racing_model within 0.5 s, found closed"},
       {"an expectation of a page", "expect open option", "t.script:1: expected open option, found closed"},
   };
   for (const Case& c : cases) {
