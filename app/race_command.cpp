@@ -24,9 +24,12 @@ constexpr int kRefused = 2;
 constexpr double kFrame = 1.0 / 60;
 // A race that has no result after this much simulated time has none.
 constexpr double kResultLimit = 30 * 60;
-// After the score: until the result page opens, at most this long.
-constexpr double kAfterScore = 5;
+// After the score: the result pages until their continue opens the next page,
+// at most this long.
+constexpr double kAfterScore = 60;
 constexpr int kLastRaceType = 5;
+// Start-up's splash pages until the title page, at most this long.
+constexpr double kSplashLimit = 20;
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "racecore: %s\n", message.c_str());
@@ -129,6 +132,112 @@ class RaceWatch {
   std::vector<Car*> m_out;
 };
 
+// The player's hand on the race's screens: the loading page's tap once the
+// level has loaded, the pause button and the pause menu's continue at the
+// asked race time, and the continue buttons of the result table and the
+// results page. The race is over for the command when that continue has
+// opened the next page.
+class ScreenHand {
+ public:
+  ScreenHand(Session& session, RaceWatch& watch, double pauseAt)
+      : m_session(session), m_watch(watch), m_pauseAt(pauseAt) {}
+
+  // One look after a frame.
+  void Act() {
+    Session& s = m_session;
+    if (!m_started && s.IsOpen("start_page") && Shown("start_page", "click_start")) {
+      m_started = true;
+      // The page starts on a touch's end or a key's release; the host hands a
+      // touch's end only to the widget that took its start, which this page
+      // never does, so the hand presses a key.
+      m_watch.Say("key start_page");
+      s.ui.Key(kEnterKey);
+    }
+    if (m_pauseAt >= 0 && !m_paused && s.IsOpen("Racing_body") && s.game.levelinfo.GetRaceTimer() >= m_pauseAt) {
+      m_paused = true;
+      m_watch.Say("tap Racing_body btn_game_pause");
+      s.Click("Racing_body", "btn_game_pause");
+      m_pauseFrames = kPauseFrames;
+    }
+    if (m_pauseFrames > 0 && s.IsOpen("page_pause") && --m_pauseFrames == 0) {
+      m_watch.Say("tap page_pause btn_continue_pause");
+      s.ui.Tap("page_pause", "btn_continue_pause");
+    }
+    if (!m_tableDone && s.IsOpen("tip_endinf") && Shown("tip_endinf", "btn_continue_end")) {
+      m_tableDone = true;
+      m_watch.Say("tap tip_endinf btn_continue_end");
+      s.ui.Tap("tip_endinf", "btn_continue_end");
+    }
+    if (!m_resultsDone && s.IsOpen("page_winlose") && Shown("page_winlose", "btn_continue")) {
+      m_resultsDone = true;
+      m_watch.Say("tap page_winlose btn_continue");
+      s.ui.Tap("page_winlose", "btn_continue");
+    }
+  }
+  // A page opened after the results page's continue: the command's race is over.
+  void PageOpened(std::string_view page) {
+    if (m_resultsDone && page != "page_winlose") m_over = true;
+  }
+  bool Over() const { return m_over; }
+
+ private:
+  static constexpr int kEnterKey = 13;
+  // Frames the pause menu stays open before its continue.
+  static constexpr int kPauseFrames = 30;
+
+  bool Shown(std::string_view page, std::string_view control) {
+    const headless::HeadlessWidget* widget = m_session.GetControl(page, control);
+    return widget != nullptr && widget->IsVisible();
+  }
+
+  Session& m_session;
+  RaceWatch& m_watch;
+  double m_pauseAt;
+  bool m_started = false;
+  bool m_paused = false;
+  int m_pauseFrames = 0;
+  bool m_tableDone = false;
+  bool m_resultsDone = false;
+  bool m_over = false;
+};
+
+// What the race screens show that the trace tells: an achievement's tip and a
+// split against the record, read from their labels once the call that shows
+// them is over (the clip starts first, the texts follow).
+class ScreenTrace {
+ public:
+  ScreenTrace(Session& session, RaceWatch& watch) : m_session(session), m_watch(watch) {}
+
+  void Heard(const HostCall& call) {
+    Flush();
+    if (call.kind != "play clip") return;
+    if (call.name == "Racing_body.tip_ctrl ani_tip") m_tip = true;
+    if (call.name == "Racing_body.pane_record_timer ani_jishi") m_split = true;
+  }
+  void Flush() {
+    if (m_tip) {
+      m_tip = false;
+      m_watch.Say("tip " + Text("st_tip", true));
+    }
+    if (m_split) {
+      m_split = false;
+      m_watch.Say("split " + Text("st_timer", false) + " record " + Text("st_timer_record", false));
+    }
+  }
+
+ private:
+  std::string Text(std::string_view control, bool key) {
+    const headless::HeadlessWidget* widget = m_session.GetControl("Racing_body", control);
+    if (widget == nullptr) return "?";
+    return key ? widget->Key() : widget->PlainText();
+  }
+
+  Session& m_session;
+  RaceWatch& m_watch;
+  bool m_tip = false;
+  bool m_split = false;
+};
+
 void CollectResults(Game& game, RaceSummary& summary) {
   LevelInfo& info = game.levelinfo;
   if (Level* level = info.GetLevelManager()) {
@@ -183,6 +292,8 @@ CLI::App* AddRaceCommand(CLI::App& app, RaceOptions& options) {
   race->add_flag("--test-mode", options.testMode, "start test mode after start-up");
   race->add_flag("--new-player", options.newPlayer, "leave the beginner tutorial as the store has it");
   race->add_flag("--json", options.json, "print the race as one JSON document");
+  race->add_option("--pause-at", options.pauseAt,
+                   "race time in seconds at which to pause through the race screen and continue");
   return race;
 }
 
@@ -235,15 +346,38 @@ int RunRace(const RaceOptions& options) {
     if (const std::optional<std::string> refused = MeetRequirement(game, *row)) return Refuse(*refused);
   }
 
+  // The title page, which the start-up's splash pages lead to, gives way to
+  // the race as a level tile does.
+  session.RunUntilOpen("startgame", static_cast<int>(kSplashLimit / kFrame));
+  game.ui.Close("startgame");
   bool scored = false;
+  double scoredAt = 0;
+  bool collected = false;
+  ScreenHand hand(session, watch, options.pauseAt);
+  ScreenTrace trace(session, watch);
   session.journal.SetListener([&](const HostCall& call) {
-    if (call.kind == "notice" && call.name == "quandor_race_over") scored = true;
+    trace.Heard(call);
+    if (call.kind == "notice" && call.name == "quandor_race_over" && !scored) {
+      scored = true;
+      scoredAt = session.clock;
+    }
+    if (call.kind == "open window" || call.kind == "open dialog") {
+      watch.Say("page open " + call.name);
+      hand.PageOpened(call.name);
+    } else if (call.kind == "close") {
+      watch.Say("page close " + call.name);
+    }
+    // The race's results, as the result pages open on them.
+    if (!collected && scored && call.kind == "open window" &&
+        (call.name == "tip_endinf" || call.name == "page_winlose")) {
+      collected = true;
+      CollectResults(game, summary);
+    }
   });
   const double start = session.clock;
-  if (!session.StartRace()) {
-    std::fprintf(stderr, "racecore: the level did not load\n");
-    return kNoResult;
-  }
+  // The way a player comes to a race: the loading page, which loads the level
+  // and starts it on a tap.
+  game.ui.OpenWindow("start_page");
   summary.type = options.type;
   summary.level = options.level;
   summary.mode = info.m_Mode;
@@ -251,30 +385,33 @@ int RunRace(const RaceOptions& options) {
   summary.laps = info.m_Round;
 
   bool driving = false;
-  while (!scored && session.clock - start < kResultLimit) {
+  while (!hand.Over()) {
+    if (!scored && session.clock - start >= kResultLimit) break;
+    if (scored && session.clock - scoredAt >= kAfterScore) break;
     session.Frame(kFrame);
+    trace.Flush();
     // The player's car is built by the level graph's first step.
     if (!driving) {
       const Car* player = info.GetPlayer();
       headless::DriverInput* driver = session.PlayerDriver();
-      if (player == nullptr || driver == nullptr) continue;
-      *driver = headless::DriverInput{true, 1, 0, 0};
-      driving = true;
-      summary.car = player->m_name;
-      watch.Say("race type " + std::to_string(options.type) + " level " + std::to_string(options.level) + ": " +
-                summary.city + ", " + ModeName(summary.mode) + ", " + std::to_string(summary.laps) +
-                (summary.laps == 1 ? " lap" : " laps") + ", car " + summary.car);
+      if (player != nullptr && driver != nullptr) {
+        *driver = headless::DriverInput{true, 1, 0, 0};
+        driving = true;
+        summary.car = player->m_name;
+        watch.Say("race type " + std::to_string(options.type) + " level " + std::to_string(options.level) + ": " +
+                  summary.city + ", " + ModeName(summary.mode) + ", " + std::to_string(summary.laps) +
+                  (summary.laps == 1 ? " lap" : " laps") + ", car " + summary.car);
+      }
     }
     watch.Look();
+    hand.Act();
   }
   session.journal.SetListener({});
   if (!scored) {
     std::fprintf(stderr, "racecore: no result within 30 simulated minutes\n");
     return kNoResult;
   }
-  session.RunUntil([&] { return session.IsOpen("tip_endinf") || session.IsOpen("page_winlose"); },
-                   static_cast<int>(kAfterScore / kFrame), kFrame);
-  CollectResults(game, summary);
+  if (!collected) CollectResults(game, summary);
   if (options.json) {
     std::printf("%s\n", SummaryJson(summary).c_str());
   } else {

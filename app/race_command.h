@@ -21,6 +21,9 @@ struct RaceOptions {
   bool testMode = false;
   bool newPlayer = false;
   bool json = false;
+  // Race time in seconds at which the head-up display's pause button is
+  // pressed, and the pause menu's continue after it; below 0: never.
+  double pauseAt = -1;
 };
 
 // One line of the race as it went: simulated time and text.

@@ -73,6 +73,25 @@ void BM_ListDragFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ListDragFrame);
 
+// The same drag as the device delivers it: a touch move routed by the host
+// to the list that holds the touch, then the host's page frame.
+void BM_ListDragThroughHost(benchmark::State& state) {
+  HundredRows rig;
+  const auto at = rig.page->FindChild("list")->ChildAt(1)->ScreenPosition();
+  rig.session.ui.TouchBegin(1, at);
+  rig.session.ui.TouchMove(1, {at.x, at.y + 40});
+  rig.session.pages.Update(kFrame);
+  int step = 0;
+  const std::size_t before = racecore::bench::AllocationCount();
+  for (auto _ : state) {
+    const int phase = step++ % 40;
+    rig.session.ui.TouchMove(1, {at.x, at.y + 40 + 10 * (phase < 20 ? phase : 40 - phase)});
+    rig.session.pages.Update(kFrame);
+  }
+  Report(state, racecore::bench::AllocationCount() - before);
+}
+BENCHMARK(BM_ListDragThroughHost);
+
 // Released with a fling, then gliding; a new fling whenever it comes to rest.
 void BM_ListGlideFrame(benchmark::State& state) {
   HundredRows rig;

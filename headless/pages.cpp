@@ -738,7 +738,7 @@ void HeadlessPageManager::AdvanceClips(double duration) {
         if (const ClipSpec* spec = w.FindClip(it->name)) {
           while (it->nextEvent < spec->events.size() && spec->events[it->nextEvent].at <= it->elapsed + 1e-9) {
             const ClipEvent& event = spec->events[it->nextEvent++];
-            HeadlessWidget* from = event.from.empty() ? &w : w.Find(event.from);
+            HeadlessWidget* from = event.control.empty() ? &w : w.Find(event.control);
             if (from != nullptr) posted.emplace_back(from, event.message);
           }
         }
@@ -1047,7 +1047,7 @@ ClipSpec ReadClip(const pugi::xml_node& node, std::string name, double length,
       diagnose("clip " + clip.name + ": event without a time within the clip or a message dropped");
       continue;
     }
-    clip.events.push_back({at, event.attribute("from").value(), message});
+    clip.events.push_back({at, event.attribute("control").value(), message});
   }
   std::stable_sort(clip.events.begin(), clip.events.end(),
                    [](const ClipEvent& a, const ClipEvent& b) { return a.at < b.at; });
@@ -1063,8 +1063,8 @@ void CheckClipNames(HeadlessWidget& widget, const std::function<void(std::string
       return true;
     });
     std::erase_if(clip.events, [&](const ClipEvent& event) {
-      if (event.from.empty() || widget.Find(event.from) != nullptr) return false;
-      diagnose("clip " + clip.name + " of " + widget.WidgetName() + " posts from " + event.from +
+      if (event.control.empty() || widget.Find(event.control) != nullptr) return false;
+      diagnose("clip " + clip.name + " of " + widget.WidgetName() + " posts from " + event.control +
                ", which is not below it");
       return true;
     });

@@ -28,7 +28,9 @@ class HeadlessPageManager;
 // reaches a time (seconds from its start).
 struct ClipEvent {
   double at = 0;
-  std::string from;  // a descendant's name; "" is the playing widget itself
+  // The posting control: a descendant of the clip's widget by name, or the
+  // widget itself when empty.
+  std::string control;
   std::string message;
 };
 

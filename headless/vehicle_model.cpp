@@ -262,6 +262,18 @@ Vector3 HeadlessVehicle::MapPosition(double width, double height) const {
   return {place(at.x, box.minX, box.maxX, width), place(at.z, box.minZ, box.maxZ, height), 0};
 }
 
+void HeadlessVehicle::PlaceAt(double progress, double lane, double speedMs) {
+  if (m_track == nullptr || !std::isfinite(progress) || !std::isfinite(lane) || !std::isfinite(speedMs)) {
+    m_world.Log("vehicle " + std::to_string(m_entity.EntityId()) + ": PlaceAt refused");
+    return;
+  }
+  m_progress = progress;
+  m_lane = std::clamp(lane, -m_track->HalfWidth(), m_track->HalfWidth());
+  m_laneTarget = m_lane;
+  m_speed = std::max(0.0, speedMs);
+  m_segment = m_track->SegmentAt(m_track->Wrap(m_progress));
+}
+
 void HeadlessVehicle::SteeringInput(int direction) {
   m_screen.steer = direction;
   ++m_screen.steerInputs;

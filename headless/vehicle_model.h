@@ -194,6 +194,9 @@ class HeadlessVehicle : public VehicleBody {
   // Puts a track-bound body at the track point nearest a position, in the
   // lap it is driving; the lane follows the position's offset.
   void PlaceNear(const Vector3& position);
+  // Puts a track-bound body at a progress (laps included) and lane, at a
+  // speed in m/s; tests pin readings with it. Non-finite values are refused.
+  void PlaceAt(double progress, double lane, double speedMs);
   Vector3 TrackForward() const;
 
  private:

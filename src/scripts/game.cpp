@@ -78,6 +78,7 @@ void Game::RepeatGameStart(double duration) {
 }
 
 void Game::StartTestMode() {
+  m_bTestMode = true;
   currency.OnTest();
   record_racer.m_tutorial_beginner = true;
   Log("StartTestMode.");

@@ -115,6 +115,8 @@ class Game {
   double g_request_limttime = 2;
   // This build repeats the game-start request (read once, not every frame).
   bool m_bRepeatGameStart = false;
+  // The host started the game in test mode: debug keys work.
+  bool m_bTestMode = false;
 
  private:
   void Fade(std::string_view page, std::string_view clip, bool openFirst);

@@ -153,10 +153,16 @@ void Ui::ShowLeaderboard(std::string_view name) {
 }
 
 std::string Ui::TimeToString(double time) {
+  TimeText text;
+  return std::string(TimeIntoText(time, text));
+}
+
+std::string_view Ui::TimeIntoText(double time, TimeText& out) {
   const long long hundredths = WholeUnits(time, 100);
   const long long minutes = hundredths / 6000;
   const long long seconds = hundredths / 100 % 60;
-  return std::to_string(minutes) + ":" + TwoDigits(seconds) + ":" + TwoDigits(hundredths % 100);
+  const int n = std::snprintf(out.data(), out.size(), "%lld:%02lld:%02lld", minutes, seconds, hundredths % 100);
+  return {out.data(), n > 0 ? std::min(static_cast<std::size_t>(n), out.size() - 1) : 0};
 }
 
 std::string Ui::TimeToStringNoMs(double time) {

@@ -3,6 +3,7 @@
 // with the facade's own grey tint, the race-time texts, the reward dialog and
 // the city leaderboards.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,9 @@ class Ui {
 
   // Race time as minutes, seconds and hundredths ("1:05:43").
   static std::string TimeToString(double time);
+  // The same into a caller's buffer, for per-frame texts that must not allocate.
+  using TimeText = std::array<char, 32>;
+  static std::string_view TimeIntoText(double time, TimeText& out);
   // Race time as minutes and seconds ("0:09").
   static std::string TimeToStringNoMs(double time);
   // Duration as hours, minutes and seconds ("1:02:05").

@@ -160,5 +160,18 @@ TEST(Tree, NodeWithoutTreeBehaviourLaysOutExpanded) {
   EXPECT_DOUBLE_EQ(rig.W("node_b").LayoutPosition().y, -20 - 4 - 20);
 }
 
+TEST(Tree, NodeOutsideATreeKnowsNone) {
+  ControlRig rig("w_tree");
+  auto& node = rig.B<TreeItem>("loose_node");
+  EXPECT_EQ(node.GetTreeControl(), nullptr);
+  EXPECT_FALSE(rig.W("loose_leaf").IsShown());
+  node.Expand(true);
+  EXPECT_TRUE(rig.W("loose_leaf").IsShown());
+  EXPECT_EQ(rig.W("loose_leaf").LayoutPosition().y, 0);  // no tree laid it out
+  node.SetTreeControl(&rig.W("tree"));
+  node.Expand(false);
+  EXPECT_DOUBLE_EQ(Top(rig, "node_a"), 200 - 4);
+}
+
 }  // namespace
 }  // namespace racecore::controls

@@ -110,6 +110,17 @@ TEST_P(ScaledItems, ReleaseOutsideAndDroppedCapture) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledItems, ::testing::Values(1.0, 0.5));
 
+TEST(ListItems, DetachedRowDropsItsButtonsTouch) {
+  ControlRig rig("w_list_items");
+  const auto buttons = FillRows(rig, 3);
+  rig.Down(1, buttons[0]->ScreenPosition());
+  EXPECT_EQ(Behaviour(buttons[0]).State(), BUTTON_PRESS);
+  buttons[0]->WidgetParent()->DetachSelf();
+  EXPECT_EQ(Behaviour(buttons[0]).State(), BUTTON_NORMAL);
+  rig.Up(1, buttons[0]->ScreenPosition());
+  EXPECT_TRUE(rig.Take().empty());
+}
+
 TEST(ListItems, WithoutAListADragEndsTheTouch) {
   ControlRig rig("w_list_items");
   Widget* row = rig.W("row_template").CloneInto(rig.W("list"));

@@ -86,7 +86,9 @@ TEST(ListDrag, DragThenFlingToRest) {
     rig.Frames(1, kFrame);
     EXPECT_NEAR(Offset(rig), want, 1e-4);
   }
-  rig.Frames(93, kFrame);
+  rig.Frames(92, kFrame);  // the fling lasts 96 frames
+  EXPECT_EQ(list.Motion().MotionState(), TAB_STATE_AUTO_SLIDE);
+  rig.Frames(1, kFrame);
   EXPECT_EQ(list.Motion().MotionState(), TAB_STATE_STOPING);
   EXPECT_NEAR(Offset(rig), 446.4568, 1e-4);
   rig.Frames(30, kFrame);

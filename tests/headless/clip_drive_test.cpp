@@ -19,8 +19,8 @@ constexpr const char* kLayout = R"(
 <page name="lights" behaviour="rec">
   <widget name="light" kind="pane">
     <clip name="on" length="1" drives="anim dot">
-      <event at="0.9" from="dot" message="LATE"/>
-      <event at="0" from="dot" message="EARLY"/>
+      <event at="0.9" control="dot" message="LATE"/>
+      <event at="0" control="dot" message="EARLY"/>
       <event at="0.5" message="SELF"/>
     </clip>
     <widget name="anim" kind="static">
@@ -93,7 +93,7 @@ TEST(ClipDriveLayout, NamesNotBelowTheClipAndEventsWithoutATimeOrMessageAreDropp
   };
   for (const Case& c :
        {Case{"drives a sibling", R"(<clip name="c" drives="side"/>)"},
-        Case{"posts from a sibling", R"(<clip name="c"><event at="0.5" from="side" message="M"/></clip>)"},
+        Case{"posts from a sibling", R"(<clip name="c"><event at="0.5" control="side" message="M"/></clip>)"},
         Case{"event past the end", R"(<clip name="c" length="1"><event at="2" message="M"/></clip>)"},
         Case{"event without a time", R"(<clip name="c"><event message="M"/></clip>)"},
         Case{"event without a message", R"(<clip name="c"><event at="0.1"/></clip>)"}}) {

@@ -92,11 +92,12 @@ TEST_F(CarAchvTest, ANearMissAndAFlyingAchievementPlayTheirVoices) {
   }
 }
 
-TEST_F(CarAchvTest, WithoutAHeadUpDisplayBehaviourTheTipIsOneLine) {
+TEST_F(CarAchvTest, TheTipShowsOnTheHeadUpDisplayWithoutALogLine) {
   LevelOf(s)->m_bVoicePlaying = true;
   const std::size_t mark = Mark();
   info().AddAchv(AR_SAFE_DRIVE);
-  EXPECT_EQ(LogsSince(s, mark).size(), 1u);
+  EXPECT_TRUE(LogsSince(s, mark).empty());
+  EXPECT_EQ(s.GetControl("Racing_body", "st_tip")->Key(), AR_SAFE_DRIVE);
   EXPECT_EQ(Achv(AR_SAFE_DRIVE), 1);
 }
 

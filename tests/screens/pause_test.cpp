@@ -31,9 +31,7 @@ class PauseMenuTest : public ScreenTest {
     ASSERT_TRUE(race_test::RunToRaceBegin(s, 1, 1));
     s.RunSeconds(1);
     ASSERT_TRUE(s.IsOpen("Racing_body"));
-    info().PauseGame();
-    s.game.ui.Close("Racing_body");
-    s.game.ui.OpenWindow("page_pause");
+    ASSERT_TRUE(s.Click("Racing_body", "btn_game_pause"));
     ASSERT_TRUE(s.IsOpen("page_pause"));
     ASSERT_FALSE(s.IsOpen("Racing_body"));
   }
@@ -129,8 +127,11 @@ TEST_F(PauseMenuTest, ContinueAndTheBackKeyResumeTheRaceAndReopenTheDisplay) {
     EXPECT_THAT(PageChanges(mark), ElementsAre("close page_pause", "open window Racing_body"));
     EXPECT_THAT(Since(mark, "sound"), ElementsAre(s.game.ui_sound.ui_button_start));
     EXPECT_EQ(Since(mark, "resume world").size(), 1u);
-    EXPECT_THAT(Since(mark, "request"),
-                ElementsAre(Code(SystemEvent::SE_GAME_RESUME), Code(SystemEvent::SE_HIDE_BANNER)));
+    // The resume, then the menu's close; the display's own requests follow.
+    const std::vector<std::string> requests = Since(mark, "request");
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0], Code(SystemEvent::SE_GAME_RESUME));
+    EXPECT_EQ(requests[1], Code(SystemEvent::SE_HIDE_BANNER));
     s.RunSeconds(1);
     EXPECT_GT(info().GetRaceTimer(), clock);
     info().StopLevel();
@@ -146,7 +147,7 @@ TEST_F(PauseMenuTest, OtherKeysAreTakenAndChangeNothing) {
   EXPECT_TRUE(s.IsOpen("page_pause"));
 }
 
-TEST_F(PauseMenuTest, DISABLED_RestartUnloadsTheRaceAndOpensTheLoadingPage) {
+TEST_F(PauseMenuTest, RestartUnloadsTheRaceAndOpensTheLoadingPage) {
   PausedRace();
   const std::size_t mark = Mark();
   ASSERT_TRUE(s.Click("page_pause", "btn_restart_pause"));
@@ -214,7 +215,7 @@ class ChooseCtrlTest : public ScreenTest {
   ChooseCtrl& Dialog() { return Script<ChooseCtrl>("study_chaozhuo"); }
 };
 
-TEST_F(ChooseCtrlTest, DISABLED_EachChoiceSetsTheSettingTheCarAndTheDisplaysPanels) {
+TEST_F(ChooseCtrlTest, EachChoiceSetsTheSettingTheCarAndTheDisplaysPanels) {
   struct Case {
     const char* button;
     bool tilt;

@@ -386,7 +386,7 @@ TEST_F(ResultsRouteTest, BackKeyContinuesWhileThePageTakesInputEvenBeforeTheCoun
   EXPECT_EQ(std::count(clips.begin(), clips.end(), "page_winlose.st_winlose ani_winlose_out"), 1);
 }
 
-TEST_F(ResultsRouteTest, DISABLED_RestartWithABrokenCarFallsBackToContinue) {
+TEST_F(ResultsRouteTest, RestartWithABrokenCarFallsBackToContinue) {
   for (bool broken : {true, false}) {
     SCOPED_TRACE(broken ? "broken car" : "healthy car");
     ASSERT_TRUE(race_test::RunToRaceBegin(s, 1, 2));

@@ -69,6 +69,16 @@ void OpenAndCloseHud(Session& s) {
 }
 
 const std::string kPauseClick = "message Racing_body.btn_game_pause BN_CLICK";
+
+// The head-up display took the click as its own pause button: the world
+// paused, the display closed and the pause menu asked for.
+void PausedByTheHud(Session& s) {
+  const std::vector<std::string> calls = HostCallLines(s.journal.Calls());
+  const auto click = std::find(calls.begin(), calls.end(), kPauseClick);
+  ASSERT_NE(click, calls.end());
+  EXPECT_NE(std::find(click, calls.end(), "pause world PauseWorld"), calls.end());
+  EXPECT_FALSE(s.IsOpen("Racing_body"));
+}
 const std::vector<std::string> kSaved = {"video ok", "save file start.", "save file end."};
 
 // The log lines that follow the echo of one command on a fresh game.
@@ -187,8 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                     .command = "ringing",
                     .param = Text(""),
                     .arrange = OpenHud,
-                    .lineCount = 0,
-                    .hostCalls = std::vector<std::string>{kPauseClick}},
+                    .lines = {"page_pause"},
+                    .hostCalls = std::nullopt,
+                    .check = PausedByTheHud},
         ConsoleCase{.label = "ringing_in_the_menus", .command = "ringing", .param = Text(""), .lineCount = 1},
         ConsoleCase{.label = "ringing_after_the_race",
                     .command = "ringing",
@@ -199,8 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
                     .command = "android_reset",
                     .param = Text(""),
                     .arrange = OpenHud,
-                    .lineCount = 0,
-                    .hostCalls = std::vector<std::string>{kPauseClick}},
+                    .lines = {"page_pause"},
+                    .hostCalls = std::nullopt,
+                    .check = PausedByTheHud},
         ConsoleCase{
             .label = "android_reset_in_the_menus", .command = "android_reset", .param = Text(""), .lineCount = 1},
 

@@ -124,6 +124,15 @@ class RaceHudOps {
   virtual void UpdateCtrl() = 0;
 };
 
+// The beginner tutorial's control listener (levelinfo's m_controlListener):
+// it hears the race screen's controls that its steps wait for.
+class ControlListener {
+ public:
+  virtual ~ControlListener() = default;
+  // The brake pedal was pressed.
+  virtual void Brake() = 0;
+};
+
 // A race page that hands a lost LAN connection to the network tip: the tip
 // calls it back with its OnlineGameTip code when the player closes it.
 class LanGameTipDelegate {

@@ -4,6 +4,7 @@
 
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
+#include "ui/script/race_hud_register.h"
 #include "ui/script/register_race_flow.h"
 
 namespace racecore {
@@ -12,6 +13,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   registry.Add("logo", [&game] { return std::make_unique<Logo>(game); });
   RegisterMenuBehaviours(registry, game);
   RegisterRaceFlowBehaviours(registry, game);
+  RegisterRaceHudBehaviours(registry, game);
 }
 
 }  // namespace racecore
