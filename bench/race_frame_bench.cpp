@@ -123,4 +123,36 @@ void BM_RacingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RacingFrame);
 
+// The same running race as the player sees it, with the head-up display and
+// its minimap open: every read-out, the rival marker, the NOS gauge and the
+// map icons are written each frame. Frames in which a tip or the flight label
+// plays a clip allocate only in the headless journal that records the clip;
+// `quiet_frame_allocs` counts the allocations of the frames that record
+// nothing, the steady state of the race screen.
+void BM_RacingFrameWithHud(benchmark::State& state) {
+  Session session;
+  StartRacingFrame(session);
+  racecore::Level* level = session.game.levelinfo.GetLevelManager();
+  racecore::headless::HeadlessWidget* map = session.GetControl("Racing_body", "map_hud");
+  std::size_t quiet = 0;
+  std::size_t quietFrames = 0;
+  const std::size_t before = racecore::bench::AllocationCount();
+  for (auto _ : state) {
+    const std::size_t allocations = racecore::bench::AllocationCount();
+    const std::size_t recorded = session.journal.Calls().size();
+    session.Frame(kFrame);
+    if (session.journal.Calls().size() == recorded) {
+      quiet += racecore::bench::AllocationCount() - allocations;
+      ++quietFrames;
+    }
+  }
+  Report(state, racecore::bench::AllocationCount() - before);
+  state.counters["quiet_frame_allocs"] = static_cast<double>(quiet);
+  state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+  state.counters["hud_open"] = session.IsOpen("Racing_body") ? 1 : 0;
+  state.counters["map_shown"] = map != nullptr && map->IsVisible() ? 1 : 0;
+  state.counters["race_over"] = level->m_bRaceOver ? 1 : 0;
+}
+BENCHMARK(BM_RacingFrameWithHud);
+
 }  // namespace

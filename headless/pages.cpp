@@ -1044,7 +1044,7 @@ ClipSpec ReadClip(const pugi::xml_node& node, std::string name, double length,
     const double at = event.attribute("at").as_double(std::numeric_limits<double>::quiet_NaN());
     const std::string message = event.attribute("message").value();
     if (!std::isfinite(at) || at < 0 || at > length || message.empty()) {
-      diagnose("clip " + clip.name + ": event without a time within the clip or a message dropped");
+      diagnose("clip " + clip.name + ": event " + message + " without a time within the clip or a message, dropped");
       continue;
     }
     clip.events.push_back({at, event.attribute("control").value(), message});
@@ -1064,8 +1064,8 @@ void CheckClipNames(HeadlessWidget& widget, const std::function<void(std::string
     });
     std::erase_if(clip.events, [&](const ClipEvent& event) {
       if (event.control.empty() || widget.Find(event.control) != nullptr) return false;
-      diagnose("clip " + clip.name + " of " + widget.WidgetName() + " posts from " + event.control +
-               ", which is not below it");
+      diagnose("clip " + clip.name + " of " + widget.WidgetName() + ": event " + event.message + " has no control " +
+               event.control + " below it, dropped");
       return true;
     });
   }

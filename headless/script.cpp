@@ -383,7 +383,9 @@ std::string ScriptRunner::Tap(const ScriptLine& line) {
   if (!widget->IsInputEnabled()) return "expected input on " + line.control + ", found it off";
   const Point2 at = widget->ScreenPosition();
   HeadlessWidget* hit = m_session.pages.HitTest(at.x, at.y);
-  if (hit == nullptr || !hit->IsWithin(*widget)) {
+  // The touch must land on the control, inside it, or on what holds it (a
+  // control of no extent takes no point of its own): anything else covers it.
+  if (hit == nullptr || !(hit->IsWithin(*widget) || widget->IsWithin(*hit))) {
     const std::string found =
         hit == nullptr ? std::string("nothing") : hit->Owner().WidgetName() + " " + hit->WidgetName();
     return "expected " + line.control + " at its centre, found " + found;

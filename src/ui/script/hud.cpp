@@ -10,6 +10,7 @@
 #include "scripts/game.h"
 #include "scripts/player/car.h"
 #include "scripts/system_event.h"
+#include "ui/controls/buttons.h"
 #include "ui/script/race_pages.h"
 
 namespace racecore {
@@ -131,7 +132,10 @@ std::pair<double, double> Hud::LayoutPerScreen() const {
   return {x, y};
 }
 
-bool Hud::SteerPressed(Widget* /*button*/) const { return false; }
+bool Hud::SteerPressed(Widget* button) const {
+  const auto* steer = button != nullptr ? dynamic_cast<const controls::SteerButton*>(button->GetBehaviour()) : nullptr;
+  return steer != nullptr && steer->IsPress();
+}
 
 void Hud::ReleaseSteer(Widget* button) {
   if (WidgetBehaviour* steer = button != nullptr ? button->GetBehaviour() : nullptr) steer->EventReleaseCapture();

@@ -32,7 +32,8 @@ std::string GoalText(double value) { return NumberText(value); }
 
 Loading::Loading(Game& game) : m_game(game) {
   On("Desktop", &Loading::Event_OnDesktop);
-  DeclareTouchEntries(kTouchEnd);
+  // The touch-down is taken so that its end comes here.
+  DeclareTouchEntries(kTouchBegin | kTouchEnd);
 }
 
 int Loading::Init() {
@@ -204,6 +205,8 @@ void Loading::GameStart() {
   m_bLoadingOver = false;
   m_game.engine.World().RunEventGraph("eventgraph/level.xml");
 }
+
+int Loading::EventTouchBegin(int /*id*/, double /*x*/, double /*y*/) { return 1; }
 
 int Loading::EventTouchEnd(int /*id*/, double /*x*/, double /*y*/) {
   if (m_bLoadingOver) {

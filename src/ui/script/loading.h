@@ -29,6 +29,7 @@ class Loading : public WidgetBehaviour, public LanGameTipDelegate {
   int EventInit(int id, double p0, double p1) override;
   int EventActive() override;
   int Update(double duration) override;
+  int EventTouchBegin(int id, double x, double y) override;
   int EventTouchEnd(int id, double x, double y) override;
   int EventKeyUp(int key) override;
   // Root-control messages: "RaceStart" of the room service.

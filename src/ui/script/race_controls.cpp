@@ -94,7 +94,7 @@ int CarBreak::EventInit(int id, double /*p0*/, double /*p1*/) {
   disable = m_widget->GetProperty("disable").value_or("");
   sound = m_widget->GetProperty("sound").value_or("");
   m_widget->ShowKey(normal);
-  m_state = BUTTON_NORMAL;
+  m_state = controls::BUTTON_NORMAL;
   m_ID = id;
   return 1;
 }
@@ -138,7 +138,7 @@ void CarBreak::BrakeLights(bool on) {
 
 int CarBreak::EventTouchBegin(int id, double /*x*/, double /*y*/) {
   if (m_bTouchBegin || m_widget == nullptr) return 1;
-  m_state = BUTTON_PRESS;
+  m_state = controls::BUTTON_PRESS;
   m_widget->ShowKey(press);
   m_widget->CaptureTouch(id);
   m_touch = id;
@@ -152,7 +152,7 @@ int CarBreak::EventTouchBegin(int id, double /*x*/, double /*y*/) {
 
 void CarBreak::EndHold() {
   m_bTouchBegin = false;
-  m_state = BUTTON_NORMAL;
+  m_state = controls::BUTTON_NORMAL;
   if (m_widget != nullptr) {
     m_widget->ShowKey(normal);
     m_widget->PostMessage("BREAK_END", m_ID, 0);

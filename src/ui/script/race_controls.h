@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/behaviour.h"
+#include "ui/controls/buttons.h"
 
 namespace racecore {
 
@@ -44,9 +45,6 @@ class Map : public WidgetBehaviour {
   std::array<Widget*, kRivalIcons> m_icons{};
 };
 
-inline constexpr int BUTTON_NORMAL = 0;
-inline constexpr int BUTTON_PRESS = 1;
-
 class CarBreak : public WidgetBehaviour {
  public:
   explicit CarBreak(Game& game) : m_game(game) { DeclareTouchEntries(kTouchBegin | kTouchEnd); }
@@ -69,7 +67,8 @@ class CarBreak : public WidgetBehaviour {
   std::string disable;
   std::string sound;
 
-  int m_state = BUTTON_NORMAL;
+  // controls::BUTTON_NORMAL or controls::BUTTON_PRESS, as the push button has them.
+  int m_state = controls::BUTTON_NORMAL;
   bool m_bTouchBegin = false;
   bool m_bEnable = true;
   int m_ID = -1;
