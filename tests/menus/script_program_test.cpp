@@ -70,5 +70,37 @@ TEST(ScriptProgram, AMissingScriptIsRefused) {
   EXPECT_EQ(ExitCode(dir.RunProgram("--script '" + dir.File("none.script").string() + "'")), 2);
 }
 
+TEST(ScriptProgram, TheSampleCareerRacePlaysTheSameTwice) {
+  ScratchDir dir;
+  const std::string args =
+      std::string("--test-mode --script '") + RACECORE_SOURCE_DIR + "/examples/career_race.script'";
+  ASSERT_EQ(ExitCode(dir.RunProgram(args)), 0);
+  const std::vector<std::string> first = dir.ProgramOutput();
+  EXPECT_THAT(first, Contains(HasSubstr("open window Racing_body")));
+  EXPECT_THAT(first, Contains(HasSubstr("open window page_pause")));
+  ASSERT_EQ(ExitCode(dir.RunProgram(args)), 0);
+  EXPECT_EQ(dir.ProgramOutput(), first);
+}
+
+TEST(ScriptProgram, ARaceToItsEndAndBothContinuesLeaveTheRepairPageOpen) {
+  ScratchDir dir;
+  Write(dir.File("whole.script"), std::string(kMenuScript) +
+                                      "until-shown start_page click_start\n"
+                                      "tap start_page click_start\n"
+                                      "race\n"
+                                      "until-shown tip_endinf btn_continue_end\n"
+                                      "tap tip_endinf btn_continue_end\n"
+                                      "until-shown page_winlose btn_continue 10\n"
+                                      "wait 4\n"
+                                      "tap page_winlose btn_continue\n"
+                                      "until-open page_weihu 5\n"
+                                      "expect closed page_winlose\n");
+  const int code = ExitCode(dir.RunProgram("--test-mode --script '" + dir.File("whole.script").string() + "'"));
+  EXPECT_EQ(code, 0);
+  if (code != 0) {
+    for (const std::string& line : dir.ProgramOutput()) ADD_FAILURE() << line;
+  }
+}
+
 }  // namespace
 }  // namespace racecore::menus_test
