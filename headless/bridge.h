@@ -28,7 +28,9 @@ class HeadlessBridge : public HostBridge {
         m_ranking(journal),
         m_tournament(journal),
         m_crossPromo(journal),
-        m_clock(clock) {}
+        m_clock(clock) {
+    m_rooms.SetJournal(&journal);
+  }
 
   bool RequestSystem(int code) override;
   void PlaySoundEffect(std::string_view file, int loop) override;

@@ -4,6 +4,7 @@
 // where it arrives.
 
 #include <string>
+#include <string_view>
 
 namespace racecore {
 
@@ -39,6 +40,9 @@ class LanRoomService {
   // This device has loaded the race's level; once every member has, the
   // service posts the root-control message "RaceStart".
   virtual void ReportLevelLoaded() = 0;
+  // The room host announces a traffic car it made, by its type name; each
+  // other member's game hears it as block_car_mgr.OnCreateCar.
+  virtual void ShareTrafficCar(std::string_view typeName) = 0;
 };
 
 }  // namespace racecore
