@@ -126,6 +126,8 @@ TEST_F(TrafficCarTest, AnOncomingCarFlashesItsLightsAndOneWithTheRaceNever) {
 
 TEST_F(TrafficCarTest, WithoutARacerToMeasureAgainstTheCheckWaits) {
   PlaceAhead("golf", 250, 4);
+  // The head-up display ranks the cars again when it finds no ranking.
+  s.game.ui.Close("Racing_body");
   LevelOf(s)->m_carRankList.clear();
   BlockCar& golf = TrafficCar("golf");
   s.RunSeconds(6);
