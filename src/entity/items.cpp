@@ -10,12 +10,6 @@ namespace racecore {
 
 namespace {
 
-bool BoolProperty(const PlacedEntity& entity, std::string_view key, bool fallback) {
-  const std::optional<Value> value = entity.Properties(key);
-  if (value && std::holds_alternative<bool>(*value)) return std::get<bool>(*value);
-  return fallback;
-}
-
 // Speed factor messages to a car's body.
 constexpr int kSlowCode = 1005;
 constexpr int kBoostCode = 1006;

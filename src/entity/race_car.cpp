@@ -43,4 +43,10 @@ void PassOn(EntityBehaviour& volume, std::string_view event, const Value& id, co
   entity->NotifyListeners(event, id, value);
 }
 
+bool BoolProperty(const PlacedEntity& entity, std::string_view key, bool fallback) {
+  const std::optional<Value> value = entity.Properties(key);
+  if (value && std::holds_alternative<bool>(*value)) return std::get<bool>(*value);
+  return fallback;
+}
+
 }  // namespace racecore

@@ -1,7 +1,7 @@
 #pragma once
 // The car a trigger event or a lap-line input names: the id of a vehicle
 // body of the loaded level, with its car behaviour when it is a race car;
-// and how a volume passes a car's passage on.
+// how a volume passes a car's passage on; and a placed entity's flag.
 
 #include <optional>
 #include <string_view>
@@ -37,5 +37,9 @@ std::optional<EventCar> FindContactCar(Game& game, EntityWorld* world, const Val
 // A volume passes a car's entering or leaving on: its output of the event's
 // name ("Enter", "Leave") with the car's id, and the event to its listeners.
 void PassOn(EntityBehaviour& volume, std::string_view event, const Value& id, const Value& value);
+
+// A boolean property of a placed entity; `fallback` when it is absent or of
+// another type.
+bool BoolProperty(const PlacedEntity& entity, std::string_view key, bool fallback);
 
 }  // namespace racecore
