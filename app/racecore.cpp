@@ -2,12 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/race_command.h"
 #include "headless/platform.h"
+#include "headless/script.h"
 #include "scripts/channel.h"
 #include "scripts/system_event.h"
 
@@ -16,8 +19,10 @@ namespace {
 using racecore::headless::HostCall;
 
 // The exit code of a run refused before it began: a bad option, an unknown
-// channel, or a store that can't be opened or is held.
+// channel, a store that can't be opened or is held, a script that can't be read.
 constexpr int kRefused = 2;
+// A script step that did not find what it expected.
+constexpr int kScriptFailed = 1;
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "racecore: %s\n", message.c_str());
@@ -32,6 +37,7 @@ struct RunOptions {
   std::string save;
   int days = 0;
   std::vector<std::string> console;
+  std::string script;
   bool testMode = false;
   bool verbose = false;
 };
@@ -50,6 +56,7 @@ std::string TraceLine(const HostCall& call, bool verbose) {
     return racecore::IsNothing(call.param) ? "notice " + call.name
                                            : "notice " + call.name + " " + racecore::ValueText(call.param);
   }
+  if (call.kind == "store" || call.kind == "script") return call.kind + " " + call.name;
   if (call.kind == "log" && verbose) return "log " + call.name;
   return {};
 }
@@ -73,6 +80,20 @@ int Run(const RunOptions& options) {
   if (!session.store.Unavailable().empty()) {
     return Refuse("save store " + options.save + " " + session.store.Unavailable());
   }
+  // A script is read and checked whole before the game starts.
+  std::optional<racecore::headless::Script> script;
+  if (!options.script.empty()) {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) return Refuse("--script: cannot read " + options.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    racecore::headless::ScriptOutcome refused;
+    script = racecore::headless::ParseScript(text.str(), options.script, session, refused);
+    if (!script) {
+      std::fprintf(stderr, "%s\n", refused.message.c_str());
+      return refused.exitCode;
+    }
+  }
   // What the host noted while it was being built (a save file moved aside, a
   // bad layout) comes first, then everything as it happens.
   for (const HostCall& call : session.journal.Calls()) Print(call, options.verbose);
@@ -86,6 +107,14 @@ int Run(const RunOptions& options) {
     const std::string command = line.substr(0, blank);
     const std::string param = blank == std::string::npos ? std::string() : line.substr(blank + 1);
     session.Console(command, param);
+  }
+  if (script) {
+    racecore::headless::ScriptRunner runner(session, racecore::headless::ScriptRaceDriver());
+    const racecore::headless::ScriptOutcome outcome = runner.Run(*script);
+    if (outcome.exitCode != 0) {
+      std::fprintf(stderr, "%s\n", outcome.message.c_str());
+      return outcome.exitCode == kScriptFailed ? kScriptFailed : kRefused;
+    }
   }
   session.RunSeconds(options.seconds);
 
@@ -107,15 +136,17 @@ int main(int argc, char** argv) {
   CLI::App* run = app.add_subcommand("run", "boot the game, run it for a while and print what the host saw");
   CLI::Option* channel = run->add_option("--channel", options.channel, "store-channel name of the build");
   run->add_option("--language", options.language, "language code")->capture_default_str();
-  run->add_option("--seconds", options.seconds, "seconds of 60 fps frames to run")
-      ->capture_default_str()
-      ->check(CLI::Range(0.0, 24.0 * 3600));
+  CLI::Option* seconds = run->add_option("--seconds", options.seconds,
+                                         "seconds of 60 fps frames to run (after the script: 0 unless given)")
+                             ->capture_default_str()
+                             ->check(CLI::Range(0.0, 24.0 * 3600));
   run->add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
   run->add_option("--days", options.days, "days the local time lies after its fixed start, set before start-up")
       ->capture_default_str()
       ->check(CLI::Range(0, 36500));
   run->add_option("--save", options.save, "SQLite file that keeps the saved game (created when missing)");
   run->add_option("--console", options.console, "console command after start-up: \"COMMAND [PARAM]\"");
+  run->add_option("--script", options.script, "play script to run after start-up (see README)");
   run->add_flag("--test-mode", options.testMode, "start test mode after start-up");
   run->add_flag("--verbose", options.verbose, "also print the log lines");
 
@@ -131,6 +162,7 @@ int main(int argc, char** argv) {
   }
   if (race->parsed()) return racecore::app::RunRace(raceOptions);
   if (!run->parsed()) return 0;
+  if (!options.script.empty() && seconds->count() == 0) options.seconds = 0;
   if (channel->count() > 0 && !racecore::IsChannel(options.channel)) {
     return Refuse("--channel: no channel is named \"" + options.channel + "\"");
   }

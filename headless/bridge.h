@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "headless/cross_promo.h"
 #include "headless/journal.h"
 #include "headless/ranking.h"
 #include "headless/rooms.h"
@@ -21,7 +22,13 @@ namespace racecore::headless {
 class HeadlessBridge : public HostBridge {
  public:
   HeadlessBridge(Journal& journal, SaveStore& store, HeadlessWorld& world, const double& clock)
-      : m_journal(journal), m_store(store), m_world(world), m_ranking(journal), m_tournament(journal), m_clock(clock) {
+      : m_journal(journal),
+        m_store(store),
+        m_world(world),
+        m_ranking(journal),
+        m_tournament(journal),
+        m_crossPromo(journal),
+        m_clock(clock) {
     m_rooms.SetJournal(&journal);
   }
 
@@ -46,6 +53,8 @@ class HeadlessBridge : public HostBridge {
   HeadlessTournament& TournamentStandIn() { return m_tournament; }
   LanRoomService& Rooms() override { return m_rooms; }
   HeadlessRooms& RoomsStandIn() { return m_rooms; }
+  CrossPromoService& CrossPromo() override { return m_crossPromo; }
+  HeadlessCrossPromo& CrossPromoStandIn() { return m_crossPromo; }
   void LoadLevelScene(std::string_view file) override;
   bool IsLevelLoading() const override;
   void UnloadLevelScene() override;
@@ -88,6 +97,7 @@ class HeadlessBridge : public HostBridge {
   HeadlessRanking m_ranking;
   HeadlessRooms m_rooms;
   HeadlessTournament m_tournament;
+  HeadlessCrossPromo m_crossPromo;
   const double& m_clock;
   // Seconds since 1970-01-01 00:00:00 of the local time at clock 0.
   double m_localStart = 1798761600;  // 2027-01-01 00:00:00

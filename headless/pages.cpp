@@ -14,11 +14,11 @@ namespace racecore::headless {
 // --- HeadlessWidget ---
 
 HeadlessWidget::HeadlessWidget(HeadlessPage& page, HeadlessWidget* parent, std::string name, std::string kind)
-    : m_page(page), m_parent(parent), m_name(std::move(name)), m_kind(std::move(kind)) {}
+    : m_page(&page), m_parent(parent), m_name(std::move(name)), m_kind(std::move(kind)) {}
 
-Page& HeadlessWidget::OwnerPage() { return m_page; }
+Page& HeadlessWidget::OwnerPage() { return *m_page; }
 
-HeadlessPageManager& HeadlessWidget::Manager() const { return m_page.Manager(); }
+HeadlessPageManager& HeadlessWidget::Manager() const { return m_page->Manager(); }
 
 Widget* HeadlessWidget::ChildAt(int index) {
   if (index < 0 || index >= ChildCount()) return nullptr;
@@ -39,7 +39,7 @@ Widget* HeadlessWidget::FindChild(std::string_view name) {
 }
 
 HeadlessWidget& HeadlessWidget::AddChild(std::string name, std::string kind) {
-  HeadlessWidget& child = m_page.MakeWidget(std::move(name), std::move(kind));
+  HeadlessWidget& child = m_page->MakeWidget(std::move(name), std::move(kind));
   child.m_parent = this;
   m_children.push_back(&child);
   return child;
@@ -55,24 +55,63 @@ bool HeadlessWidget::IsWithin(const HeadlessWidget& other) const {
 bool HeadlessWidget::IsAttached() const {
   const HeadlessWidget* w = this;
   while (w->m_parent != nullptr) w = w->m_parent;
-  return w == static_cast<const HeadlessWidget*>(&m_page);
+  return w == static_cast<const HeadlessWidget*>(m_page);
+}
+
+void HeadlessWidget::ShowKey(std::string_view key) {
+  m_key = std::string(key);
+  m_lastText = m_key;
+  m_lastIsKey = true;
+}
+
+void HeadlessWidget::ShowPlainText(std::string_view text) {
+  m_text = std::string(text);
+  m_lastText = m_text;
+  m_lastIsKey = false;
+}
+
+void HeadlessWidget::ShowUtf8Text(std::string_view text) {
+  m_utf8Text = std::string(text);
+  m_lastText = m_utf8Text;
+  m_lastIsKey = false;
+}
+
+double HeadlessWidget::WrapText() {
+  constexpr double kCharWidth = 10;
+  constexpr double kLineHeight = 20;
+  std::string_view text = m_lastText;
+  if (m_lastIsKey) {
+    // A key reads as its text when the table defines one, else as its name.
+    const auto& keys = Manager().TextKeys();
+    const auto it = keys.find(m_lastText);
+    if (it != keys.end() && !it->second.empty()) text = it->second;
+  }
+  std::size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  if (characters == 0) return 0;
+  const std::size_t perLine =
+      std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(std::max(0.0, m_extent.width) / kCharWidth)));
+  return static_cast<double>((characters + perLine - 1) / perLine) * kLineHeight;
 }
 
 bool HeadlessWidget::AttachChild(Widget& child) {
   auto* own = dynamic_cast<HeadlessWidget*>(&child);
-  const std::string where = m_page.WidgetName() + "." + m_name;
-  if (own == nullptr || &own->m_page != &m_page) {
-    Manager().Diagnose("attach: " + child.WidgetName() + " is not a widget of page " + m_page.WidgetName() +
-                       ", not attached to " + where);
+  const std::string where = m_page->WidgetName() + "." + m_name;
+  if (own == nullptr || dynamic_cast<HeadlessPage*>(own) != nullptr) {
+    Manager().Diagnose("attach: " + child.WidgetName() + " is not a control, not attached to " + where);
     return false;
   }
-  if (own == static_cast<HeadlessWidget*>(&m_page) || IsWithin(*own)) {
+  if (IsWithin(*own)) {
     Manager().Diagnose("attach: " + own->m_name + " is " + where + " or one of its ancestors, not attached");
     return false;
   }
+  // A control of another page moves over with its subtree: from now on it
+  // belongs to this page (its messages, updates, clips and activations).
+  if (own->m_page != m_page) m_page->TakeOver(*own);
   if (own->m_parent != nullptr) std::erase(own->m_parent->m_children, own);
   own->m_parent = this;
   m_children.push_back(own);
+  Manager().Attached(*own);
   return true;
 }
 
@@ -134,18 +173,18 @@ void HeadlessWidget::CopyLooksInto(HeadlessWidget& copy) const {
 
 Widget* HeadlessWidget::CloneInto(Widget& parent) {
   auto* target = dynamic_cast<HeadlessWidget*>(&parent);
-  if (target == nullptr || &target->m_page != &m_page) {
-    Manager().Diagnose("clone: " + m_name + " can only be cloned into a widget of page " + m_page.WidgetName());
+  if (target == nullptr || target->m_page != m_page) {
+    Manager().Diagnose("clone: " + m_name + " can only be cloned into a widget of page " + m_page->WidgetName());
     return nullptr;
   }
-  if (this == static_cast<HeadlessWidget*>(&m_page)) {
+  if (this == static_cast<HeadlessWidget*>(m_page)) {
     Manager().Diagnose("clone: page " + m_name + " cannot be cloned");
     return nullptr;
   }
   // Copy first, attach after: cloning into the template's own subtree must
   // not copy the copy.
   std::function<HeadlessWidget&(const HeadlessWidget&)> copyTree = [&](const HeadlessWidget& from) -> HeadlessWidget& {
-    HeadlessWidget& copy = m_page.MakeWidget(from.m_name, from.m_kind);
+    HeadlessWidget& copy = m_page->MakeWidget(from.m_name, from.m_kind);
     from.CopyLooksInto(copy);
     for (const HeadlessWidget* child : from.m_children) {
       HeadlessWidget& sub = copyTree(*child);
@@ -159,6 +198,7 @@ Widget* HeadlessWidget::CloneInto(Widget& parent) {
   copy.m_parent = target;
   target->m_children.push_back(&copy);
   Manager().BindSubtree(copy);
+  Manager().Attached(copy);
   return &copy;
 }
 
@@ -196,7 +236,7 @@ void HeadlessWidget::ReleasePointer() {
   if (Manager().PointerHolder() == this) Manager().SetPointerCapture(nullptr);
 }
 
-double HeadlessWidget::Scale() const { return m_page.PageScale(); }
+double HeadlessWidget::Scale() const { return m_page->PageScale(); }
 
 Size2 HeadlessWidget::Extent() const {
   const double scale = Scale();
@@ -333,7 +373,7 @@ double HeadlessWidget::ClipLength(std::string_view clip) const {
 void HeadlessWidget::PlayClip(std::string_view clip, bool loop, bool restart) {
   const auto running =
       std::find_if(m_running.begin(), m_running.end(), [&](const RunningClip& r) { return r.name == clip; });
-  Manager().GetJournal().Add("play clip", m_page.WidgetName() + "." + m_name + " " + std::string(clip));
+  Manager().GetJournal().Add("play clip", m_page->WidgetName() + "." + m_name + " " + std::string(clip));
   if (running != m_running.end()) {
     if (!restart) return;
     running->elapsed = 0;
@@ -352,7 +392,7 @@ void HeadlessWidget::SeekClip(double relativeTime, bool recursive) {
     return;
   }
   const double at = std::clamp(relativeTime, 0.0, 1.0);
-  Manager().GetJournal().Add("seek clip", m_page.WidgetName() + "." + m_name, at);
+  Manager().GetJournal().Add("seek clip", m_page->WidgetName() + "." + m_name, at);
   auto seek = [at](HeadlessWidget& w) {
     for (RunningClip& clip : w.m_running) {
       clip.seek = at;
@@ -460,6 +500,20 @@ HeadlessWidget& HeadlessPage::MakeWidget(std::string name, std::string kind) {
   return widget;
 }
 
+void HeadlessPage::TakeOver(HeadlessWidget& subtree) {
+  HeadlessPage* from = subtree.m_page;
+  m_manager.DropCapturesWithin(subtree);
+  subtree.Walk([&](HeadlessWidget& w) {
+    const auto it = std::find_if(from->m_widgets.begin(), from->m_widgets.end(),
+                                 [&](const std::unique_ptr<HeadlessWidget>& held) { return held.get() == &w; });
+    if (it != from->m_widgets.end()) {
+      m_widgets.push_back(std::move(*it));
+      from->m_widgets.erase(it);
+    }
+    w.m_page = this;
+  });
+}
+
 void HeadlessPage::SetScale(double scale) {
   if (!std::isfinite(scale) || scale <= 0) {
     m_manager.Diagnose("page " + WidgetName() + ": scale " + NumberText(scale) + " refused");
@@ -524,13 +578,42 @@ bool HeadlessPageManager::HasResourceKey(std::string_view key) const {
 void HeadlessPageManager::Activate(HeadlessPage& page) {
   if (page.GetBehaviour() != nullptr) page.GetBehaviour()->EventActive();
   // Pre-order, reading children only after their parent's activation, so a
-  // control attached during activation is activated in the same pass.
+  // control attached during activation under a widget whose children are
+  // still to be read is activated in the same pass, once.
+  HeadlessPage* outer = m_activating;
+  std::vector<HeadlessWidget*> outerRead = std::move(m_childrenRead);
+  m_activating = &page;
+  m_childrenRead.clear();
+  m_childrenRead.push_back(&page);
   std::vector<HeadlessWidget*> pending;
   for (auto it = page.Children().rbegin(); it != page.Children().rend(); ++it) pending.push_back(*it);
   while (!pending.empty()) {
     HeadlessWidget* widget = pending.back();
     pending.pop_back();
     if (WidgetBehaviour* behaviour = widget->GetBehaviour()) behaviour->EventActive();
+    m_childrenRead.push_back(widget);
+    const auto& children = widget->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+  }
+  m_activating = outer;
+  m_childrenRead = std::move(outerRead);
+}
+
+void HeadlessPageManager::Attached(HeadlessWidget& subtree) {
+  HeadlessPage& page = subtree.Owner();
+  if (!page.m_open || !subtree.IsAttached()) return;
+  // Inside this page's activation the pass reaches it, unless its new parent
+  // has been read already.
+  if (m_activating == &page &&
+      std::find(m_childrenRead.begin(), m_childrenRead.end(), subtree.Parent()) == m_childrenRead.end()) {
+    return;
+  }
+  std::vector<HeadlessWidget*> pending{&subtree};
+  while (!pending.empty()) {
+    HeadlessWidget* widget = pending.back();
+    pending.pop_back();
+    if (WidgetBehaviour* behaviour = widget->GetBehaviour()) behaviour->EventActive();
+    if (m_activating == &page) m_childrenRead.push_back(widget);
     const auto& children = widget->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
   }
@@ -590,17 +673,22 @@ void HeadlessPageManager::Route(HeadlessWidget& sender, std::string_view message
       return;
     }
   }
-  // Nothing on its own page took it: the other open pages that take that
-  // control's input, topmost first (a frame page passes its buttons on to the
-  // sub-page shown inside it this way).
+  // Nothing on its own page took it: each other open page, topmost first,
+  // gives it to its first behaviour in tree order (page, then controls in
+  // pre-order) that takes that control's input, until one answers 1. A frame
+  // page passes its buttons on to the sub-page shown inside it this way, and
+  // a sub-page's own behaviour comes before the controls inside it.
   const std::vector<HeadlessPage*> open = m_stack;
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
     HeadlessPage* other = *it;
-    if (other == &page || !other->m_open || other->GetBehaviour() == nullptr) continue;
-    if (other->GetBehaviour()->Listens(sender.WidgetName()) &&
-        other->GetBehaviour()->Dispatch(sender.WidgetName(), msg) == 1) {
-      return;
-    }
+    if (other == &page || !other->m_open) continue;
+    WidgetBehaviour* taker = nullptr;
+    other->Walk([&](HeadlessWidget& w) {
+      if (taker == nullptr && w.GetBehaviour() != nullptr && w.GetBehaviour()->Listens(sender.WidgetName())) {
+        taker = w.GetBehaviour();
+      }
+    });
+    if (taker != nullptr && taker->Dispatch(sender.WidgetName(), msg) == 1) return;
   }
 }
 
@@ -922,6 +1010,22 @@ void HeadlessPageManager::Key(bool down, int key) {
       taken = (down ? behaviour->EventKeyDown(key) : behaviour->EventKeyUp(key)) == 1;
     });
     if (taken || page.IsDialog()) return;
+  }
+}
+
+void HeadlessPageManager::SetAllScales(double scale) {
+  for (auto& entry : m_pages) entry.second->SetScale(scale);
+}
+
+void HeadlessPageManager::SizeChanged() {
+  const std::vector<HeadlessPage*> open = m_stack;
+  for (HeadlessPage* page : open) {
+    if (!page->m_open) continue;
+    std::vector<WidgetBehaviour*> behaviours;
+    page->Walk([&](HeadlessWidget& w) {
+      if (w.GetBehaviour() != nullptr) behaviours.push_back(w.GetBehaviour());
+    });
+    for (WidgetBehaviour* behaviour : behaviours) behaviour->EventSizeChanged();
   }
 }
 

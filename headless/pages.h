@@ -99,12 +99,14 @@ class HeadlessWidget : public virtual Widget {
 
   void SetTint(double r, double g, double b, double a, bool recursive) override;
   void SetSkinMaterial(std::string_view material) override { m_skin = std::string(material); }
-  void ShowKey(std::string_view key) override { m_key = std::string(key); }
-  void ShowPlainText(std::string_view text) override { m_text = std::string(text); }
+  void ShowKey(std::string_view key) override;
+  void ShowPlainText(std::string_view text) override;
   void SetTextColor(double r, double g, double b) override { m_textColor = {r, g, b}; }
   void SetTextOutline(double width) override { m_textStyle.outline = width; }
   void SetTextGradient(std::uint32_t top, std::uint32_t bottom) override;
   void SetTextSize(double points) override { m_textStyle.size = points; }
+  // 10 layout units a character at the layout width, 20 a line.
+  double WrapText() override;
 
   void PlayClip(std::string_view clip, bool loop, bool restart) override;
   void SeekClip(double relativeTime, bool recursive) override;
@@ -112,7 +114,7 @@ class HeadlessWidget : public virtual Widget {
   void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
 
   std::optional<std::string> GetProperty(std::string_view key) const override;
-  void ShowUtf8Text(std::string_view text) override { m_utf8Text = std::string(text); }
+  void ShowUtf8Text(std::string_view text) override;
   void ChangeTextStyleFlags(unsigned clear, unsigned set) override { m_styleFlags = (m_styleFlags & ~clear) | set; }
   void ShowNewKey(std::string_view name) override { m_newKey = std::string(name); }
   void ShowEffect(std::string_view path) override { m_effect = std::string(path); }
@@ -131,7 +133,7 @@ class HeadlessWidget : public virtual Widget {
 
   const std::string& Kind() const { return m_kind; }
   HeadlessWidget* Parent() const { return m_parent; }
-  HeadlessPage& Owner() { return m_page; }
+  HeadlessPage& Owner() { return *m_page; }
   const std::vector<HeadlessWidget*>& Children() const { return m_children; }
   // Makes a widget of this page and appends it to the children.
   HeadlessWidget& AddChild(std::string name, std::string kind);
@@ -150,6 +152,8 @@ class HeadlessWidget : public virtual Widget {
   const std::array<double, 4>& Tint() const { return m_tint; }
   const std::string& Key() const { return m_key; }
   const std::string& PlainText() const { return m_text; }
+  // What was shown last: a plain or UTF-8 text, or a key.
+  const std::string& LastText() const { return m_lastText; }
   const std::array<double, 3>& TextColor() const { return m_textColor; }
   const TextStyle& GetTextStyle() const { return m_textStyle; }
   const std::string& SkinMaterial() const { return m_skin; }
@@ -203,7 +207,8 @@ class HeadlessWidget : public virtual Widget {
   // Copies this widget's own data (not children, behaviour or id) into a fresh one.
   void CopyLooksInto(HeadlessWidget& copy) const;
 
-  HeadlessPage& m_page;
+  // The page that owns this widget; a control attached into another page moves there.
+  HeadlessPage* m_page;
   HeadlessWidget* m_parent;
   int m_id = 0;
   std::string m_name;
@@ -219,6 +224,8 @@ class HeadlessWidget : public virtual Widget {
   std::array<double, 4> m_tint{1, 1, 1, 1};
   std::string m_key;
   std::string m_text;
+  std::string m_lastText;
+  bool m_lastIsKey = false;
   std::array<double, 3> m_textColor{1, 1, 1};
   TextStyle m_textStyle;
   std::string m_skin;
@@ -256,6 +263,8 @@ class HeadlessPage : public Page, public HeadlessWidget {
   // A widget made for this page, not yet attached anywhere.
   HeadlessWidget& MakeWidget(std::string name, std::string kind);
   bool IsDialog() const { return m_dialog; }
+  // Takes a subtree of another page over: it is this page's from now on.
+  void TakeOver(HeadlessWidget& subtree);
 
  private:
   friend class HeadlessPageManager;
@@ -280,6 +289,8 @@ class HeadlessPageManager : public PageManager {
   void ClosePage(Page& page) override;
   Widget* WidgetById(double id) override;
   void DropAllCaptures() override;
+  // 27 is the cancel key; every other code is just a key.
+  GameKey MapGameKey(int key) const override { return key == 27 ? GameKey::Cancel : GameKey::Other; }
   void DefineTextKey(std::string_view key, std::string_view text) override;
   bool HasResourceKey(std::string_view key) const override;
   void PostRootMessage(std::string_view message, double p0, double p1) override;
@@ -312,6 +323,11 @@ class HeadlessPageManager : public PageManager {
   // tree order, until one answers 1.
   void KeyDown(int key);
   void KeyUp(int key);
+  // Every page takes this layout-to-screen scale.
+  void SetAllScales(double scale);
+  // The screen changed size: EventSizeChanged to each open page, bottom to
+  // top, its page behaviour, then its controls in tree order.
+  void SizeChanged();
   // The widget a touch-down at that point reaches, or null.
   HeadlessWidget* HitTest(double x, double y);
   // Who holds the capture of a touch id, and the pointer capture; null when none.
@@ -348,6 +364,9 @@ class HeadlessPageManager : public PageManager {
   // behaviour from `from` upwards that defines it and answers 1; that widget,
   // or null.
   HeadlessWidget* DeliverTouch(HeadlessWidget& from, int code, int id, double x, double y);
+  // A subtree was attached: activated at once when its page is open, unless
+  // that page's activation pass still reaches it.
+  void Attached(HeadlessWidget& subtree);
   // Binds and initialises the behaviours of a fresh subtree (a clone).
   void BindSubtree(HeadlessWidget& subtree);
 
@@ -385,6 +404,9 @@ class HeadlessPageManager : public PageManager {
   std::vector<HeadlessWidget*> m_byId{nullptr};
   std::vector<TouchRecord> m_touches;
   HeadlessWidget* m_pointerHolder = nullptr;
+  // The page whose activation pass runs, and the widgets whose children it has read.
+  HeadlessPage* m_activating = nullptr;
+  std::vector<HeadlessWidget*> m_childrenRead;
   const BehaviourRegistry* m_registry = nullptr;
   bool m_strict = false;
 };

@@ -1,5 +1,6 @@
 #include "headless/platform.h"
 
+#include <cmath>
 #include <limits>
 
 #include "scripts/player/car.h"
@@ -155,6 +156,15 @@ bool Session::Click(std::string_view page, std::string_view control) {
 bool Session::IsOpen(std::string_view page) {
   HeadlessPage* p = pages.GetPage(page);
   return p != nullptr && p->IsOpen();
+}
+
+void Session::Resize(double scale) {
+  if (!std::isfinite(scale) || scale <= 0) {
+    journal.Add("log", "Resize: scale " + NumberText(scale) + " refused");
+    return;
+  }
+  pages.SetAllScales(scale);
+  pages.SizeChanged();
 }
 
 }  // namespace racecore::headless

@@ -96,6 +96,10 @@ class Session {
   bool PressNos();
   // Posts BN_CLICK from a control, as a tap on it would.
   bool Click(std::string_view page, std::string_view control);
+  // The screen changes size: every page takes the layout-to-screen scale,
+  // then the open pages hear EventSizeChanged. A scale that is not a
+  // positive number is refused with one line.
+  void Resize(double scale);
 
   HeadlessPage* GetPage(std::string_view name) { return pages.GetPage(name); }
   HeadlessWidget* GetControl(std::string_view page, std::string_view control);

@@ -53,6 +53,8 @@ class WidgetBehaviour {
   virtual int Update(double /*duration*/) { return 0; }
   virtual int EventKeyDown(int /*key*/) { return 0; }
   virtual int EventKeyUp(int /*key*/) { return 0; }
+  // The screen size changed; the host tells the open pages only.
+  virtual int EventSizeChanged() { return 0; }
 
   // Touches: the touch id and its screen point, y up. The host calls only the
   // entry points a kind declares with DeclareTouchEntries; 1 = taken.

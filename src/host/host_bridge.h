@@ -53,6 +53,7 @@ class HostBridge {
   virtual RankingService& Ranking() = 0;
   virtual TournamentService& Tournament() = 0;
   virtual LanRoomService& Rooms() = 0;
+  virtual CrossPromoService& CrossPromo() = 0;
 
   // The level scene: loaded in the background over a few frames, then its
   // entities are bound and initialised; unloading drops every entity.

@@ -165,6 +165,9 @@ class Widget {
   virtual void SetTextGradient(std::uint32_t top, std::uint32_t bottom) = 0;
   // Font size in points.
   virtual void SetTextSize(double points) = 0;
+  // Lays the shown text (plain, UTF-8 or the key's) out at the layout width
+  // and answers its height in layout units.
+  virtual double WrapText() = 0;
 
   // --- Clips ---
   // Plays a clip; with restart false a running clip of that name is left alone.
@@ -211,6 +214,13 @@ class Page : public virtual Widget {
 };
 
 // The host's page manager.
+// What a device key means to the game.
+enum class GameKey {
+  Other,
+  // Back, escape: the key that closes a dialog.
+  Cancel,
+};
+
 class PageManager {
  public:
   virtual ~PageManager() = default;
@@ -231,6 +241,8 @@ class PageManager {
   virtual Widget* WidgetById(double id) = 0;
   // Ends every touch and pointer capture; each holder gets EventReleaseCapture.
   virtual void DropAllCaptures() = 0;
+  // The game's meaning of a device key code.
+  virtual GameKey MapGameKey(int key) const = 0;
 
   // Gives a text key a fixed text for the current language.
   virtual void DefineTextKey(std::string_view key, std::string_view text) = 0;

@@ -45,4 +45,16 @@ class RankingService {
   virtual void RequestOwnRank(std::string_view board) = 0;
 };
 
+// The maker's other games, as the native side lists them.
+class CrossPromoService {
+ public:
+  virtual ~CrossPromoService() = default;
+  // How many games are promoted; 0: nothing to show.
+  virtual int CountPromotedGames() const = 0;
+  // A promotion notice exists; its picture is the key "_promotion_image_".
+  virtual bool HasNoticeImage() const = 0;
+  // Opens the store page of a game by its store package id.
+  virtual void OpenStorePage(std::string_view id) = 0;
+};
+
 }  // namespace racecore

@@ -64,6 +64,15 @@ class Ui {
     if (ops == nullptr) NoOperation(page, operation);
     return ops;
   }
+  // The same for the behaviour of a control of the page.
+  template <class Ops>
+  Ops* GetOps(std::string_view page, std::string_view control, std::string_view operation) const {
+    Page* holder = Pages().FindPage(page);
+    Widget* widget = holder != nullptr ? holder->FindChild(control) : nullptr;
+    Ops* ops = widget != nullptr ? dynamic_cast<Ops*>(widget->GetBehaviour()) : nullptr;
+    if (ops == nullptr) NoOperation(std::string(page) + "." + std::string(control), operation);
+    return ops;
+  }
 
   PageManager* m_uiMgr = nullptr;
   // The network tip that the tip dialog shows when it next opens.

@@ -16,9 +16,19 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
+// The clips played on the splash pages (controls of other pages show their
+// first look when they are set up).
+std::vector<std::string> SplashClips(const Session& session) {
+  std::vector<std::string> clips;
+  for (const std::string& clip : NamesSince(session, 0, "play clip")) {
+    if (clip.starts_with("lxlogo.") || clip.starts_with("jk_box.")) clips.push_back(clip);
+  }
+  return clips;
+}
+
 TEST(Splash, LogoPlaysItsClipThenOpensTheTitle) {
   const auto session = Booted("ios");
-  EXPECT_THAT(NamesSince(*session, 0, "play clip"), ElementsAre("lxlogo.lxlogo ani_logo"));
+  EXPECT_THAT(SplashClips(*session), ElementsAre("lxlogo.lxlogo ani_logo"));
 
   session->RunSeconds(2.5);
   EXPECT_THAT(PageChangesSince(*session, 0), ElementsAre("open window lxlogo"));
@@ -59,7 +69,7 @@ TEST(Splash, HealthNoticeChainEndsAtTheTitle) {
   });
   session->Boot();
   // The notice's clip plays on the child its layout names, not on the page.
-  EXPECT_THAT(NamesSince(*session, 0, "play clip"), ElementsAre("jk_box.pane_jk ani_jk"));
+  EXPECT_THAT(SplashClips(*session), ElementsAre("jk_box.pane_jk ani_jk"));
 
   ASSERT_TRUE(session->RunUntilOpen("startgame"));
   EXPECT_THAT(PageChangesSince(*session, 0), ElementsAre("open window jk_box", "close jk_box", "open window lxlogo",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_support.h"
+#include "scripts/system_event.h"
 #include "ui/script/page_ops.h"
 
 namespace racecore::catalogue_test {
@@ -35,7 +36,13 @@ class FirstPage : public ::testing::TestWithParam<FirstPageCase> {};
 
 TEST_P(FirstPage, OpensTheBuildsFirstPageThenReachesTheTitle) {
   const FirstPageCase& c = GetParam();
-  const auto session = Booted(c.channel, c.language);
+  PlatformOptions options;
+  options.channel = c.channel;
+  options.language = c.language;
+  const auto session = std::make_unique<Session>(options);
+  // Signed in to the store's game service: the title asks for no sign-in.
+  session->bridge.SetAnswer(SystemEvent::SE_GOOGLEPLUS_AVAILABLE, true);
+  session->Boot();
 
   // GlobalInit opens exactly one page.
   EXPECT_THAT(PageChangesSince(*session, 0), ElementsAre("open window " + c.windows.front()));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "economy/economy_support.h"
+#include "headless/temp_folder.h"
 #include "host/civil_time.h"
 
 namespace racecore::economy_test {
@@ -57,7 +58,7 @@ bool Pay(Currency& wallet, const PayCase& c, WidgetBehaviour* page) {
 TEST_P(WalletPay, AnswersAndChargesAndOffersTheTopUpOnlyWhenAsked) {
   const PayCase& c = GetParam();
   auto s = std::make_unique<Session>();
-  ASSERT_TRUE(s->pages.LoadLayoutText(R"(<page name="mini_iap"/>)", "quick top-up"));
+  ASSERT_NE(s->GetPage("mini_iap"), nullptr) << "the game's layouts hold the quick top-up";
   s->Boot();
   Currency& wallet = s->game.currency;
   wallet.m_cash = c.cash;
@@ -93,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PayCase>& info) { return info.param.name; });
 
 TEST(WalletTopUp, WithoutALayoutTheDialogLeavesADiagnosticAndTheCallerIsStillKept) {
-  auto s = Started();
+  headless::testing::TempFolder noLayouts;
+  PlatformOptions options;
+  options.layoutDir = noLayouts.Path().string();
+  auto s = Started(options);
   PayingPage page;
   EXPECT_FALSE(s->game.currency.PayCash(1, true, &page));
   EXPECT_EQ(LogsWith(*s, "no page mini_iap"), 1);

@@ -90,7 +90,7 @@ TEST(HeadlessWidgetTree, ParentsAndChildOrderFollowAttachDetachRaiseAndLower) {
   EXPECT_EQ(rig.Page("shelf").Find("second"), &second);
 }
 
-TEST(HeadlessWidgetTree, AttachRefusesItselfItsAncestorsPagesAndOtherPagesWithOneLine) {
+TEST(HeadlessWidgetTree, AttachRefusesItselfItsAncestorsAndPagesWithOneLine) {
   ShelfRig rig;
   HeadlessWidget& rack = rig.W("rack");
   HeadlessWidget& icon = rig.W("row_icon");
@@ -105,7 +105,6 @@ TEST(HeadlessWidgetTree, AttachRefusesItselfItsAncestorsPagesAndOtherPagesWithOn
       {"its grandparent", &icon, &rack},
       {"a page", &rack, &rig.Page("shelf")},
       {"its own page", &icon, &rig.Page("shelf")},
-      {"another page's widget", &rack, &rig.Control("elsewhere", "far")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

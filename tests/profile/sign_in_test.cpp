@@ -205,10 +205,12 @@ TEST_F(CarGift, AHiddenGarageViewIsLeftAloneWithOneLine) {
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("DailyCheck"); }), 1);
 }
 
-TEST_F(CarGift, WithoutTheCareerPageTheCarIsStillGivenWithOneLine) {
+TEST_F(CarGift, WithTheCareerPageClosedTheCarIsStillGivenWithOneLine) {
   s.game.property_car.SetCurCar(1);
   const std::vector<std::string> log = Claim();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "DailyCheck: no garage view on page Shenya"), 1);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.starts_with("DailyCheck: garage view not shown"); }),
+            1);
   EXPECT_EQ(s.game.record_racer.m_dailycheck, 7);
 }
 

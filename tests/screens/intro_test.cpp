@@ -129,7 +129,7 @@ TEST_F(CityTipTest, ConnectionLossInALanRaceOffersTheNetworkTipWhoseCloseLeavesT
     m_tip->m_delegate->OnLanGameTip(OnlineGameTip::OGT_DISMATCH_LEVEL);
     EXPECT_THAT(race_test::HostCallsSince(s, mark), IsEmpty());
     m_tip->m_delegate->OnLanGameTip(OnlineGameTip::OGT_DISCONNECT);
-    EXPECT_THAT(PageChanges(mark), ElementsAre("open window Racing_model"));
+    EXPECT_THAT(PageChanges(mark), ElementsAre("open window Racing_model", "open window Shenya"));
     EXPECT_THAT(Since(mark, "music"), ElementsAre(s.game.ui_sound.music_main_page));
     EXPECT_EQ(Since(mark, "resume world").size(), 1u);
     s.game.ui.Close("page_wlanmiss");

@@ -179,7 +179,7 @@ TEST_F(PauseMenuTest, ExitLeavesTheRaceWithoutAResultSendsTheNoticeAndSaves) {
     const int finished = s.game.record_racer.m_finish_count;
     const std::size_t mark = Mark();
     ASSERT_TRUE(s.Click("page_pause", "btn_exit_pause"));
-    EXPECT_THAT(PageChanges(mark), ElementsAre("close page_pause", "open window Racing_model"));
+    EXPECT_THAT(PageChanges(mark), ElementsAre("close page_pause", "open window Racing_model", "open window Shenya"));
     EXPECT_EQ(Since(mark, "notice"), std::vector<std::string>{"race_over"});
     EXPECT_EQ(Since(mark, "save").size(), done ? 1u : 0u);
     EXPECT_THAT(Since(mark, "music"), ElementsAre(s.game.ui_sound.music_main_page));

@@ -316,8 +316,12 @@ TEST_F(ResultsRouteTest, TestDriveOfACarNotOwnedOffersItOverTheRepairCamera) {
   };
   const std::vector<Case> cases{
       {"not owned", true, false, {"close page_winlose", "open window buycar"}, true},
-      {"owned", true, true, {"close page_winlose", "open window Racing_model"}, false},
-      {"first drive of a new player", false, false, {"close page_winlose", "open window Racing_model"}, false},
+      {"owned", true, true, {"close page_winlose", "open window Racing_model", "open window Shenya"}, false},
+      {"first drive of a new player",
+       false,
+       false,
+       {"close page_winlose", "open window Racing_model", "open window Shenya"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{.label = "OpenExit",
                     .command = "OpenExit",
                     .param = Text(""),
-                    .hostCalls = std::vector<std::string>{"open dialog quitgame"}},
+                    .hostCalls = std::vector<std::string>{"open dialog quitgame", "play clip quitgame.quitgame ani_in"}},
         ConsoleCase{.label = "Xiaomi",
                     .command = "Xiaomi",
                     .param = Text(""),

@@ -67,6 +67,11 @@ TEST_P(StartUpOrder, RecordsTheHostCallsInOrder) {
   if (c.chineseStoreBuild) expected.push_back("define text key sorender");
   expected.insert(expected.end(), {"log load file start.", "load LoadGameState", "log load file end.", "request 12",
                                    "open window " + c.firstPage});
+  // The title's first activation on a Google-Plus build asks whether the
+  // player is signed in, and offers the sign-in when not.
+  if (c.firstPage == "startgame" && (c.channel == "googleplay" || c.channel == "android_gp_lite")) {
+    expected.insert(expected.end(), {"request 6", "open dialog google_plus"});
+  }
   if (c.chineseStoreBuild) {
     for (const std::string_view word : BannedWords()) expected.push_back("filter word " + std::string(word));
   }
@@ -267,9 +272,11 @@ TEST_P(GameStartTest, PlaysTheMenuMusicAndAppliesRemoteValues) {
   const int defaultLimit = s.game.record_racer.m_lan_start_limit;
   ASSERT_EQ(defaultLimit, 2);
 
+  const std::size_t before = s.journal.Of("music").size();
   s.game.GameStart();
 
-  const std::vector<HostCall> music = s.journal.Of("music");
+  std::vector<HostCall> music = s.journal.Of("music");
+  music.erase(music.begin(), music.begin() + static_cast<std::ptrdiff_t>(before));
   ASSERT_EQ(music.size(), 1u);
   EXPECT_EQ(music[0].name, c.music);
   EXPECT_EQ(music[0].param, Value{-1.0}) << "looped";

@@ -7,6 +7,9 @@
 
 namespace racecore {
 
+class Widget;
+struct Message;
+
 // The title page "startgame".
 class TitlePageOps {
  public:
@@ -48,6 +51,57 @@ class GarageViewOps {
   virtual ~GarageViewOps() = default;
   // Makes car i (its position in the car order) the current car and shows it.
   virtual void SetCarByIndex(int index) = 0;
+  // The lobby frame's back step while the garage shows: 1 when the garage
+  // closed one of its own sub-pages, 0 (a garage without any) when the
+  // career is to leave it.
+  virtual int Event_Return(const Message& /*message*/) { return 0; }
+};
+
+// The lobby frame "Racing_model".
+class LobbyOps {
+ public:
+  virtual ~LobbyOps() = default;
+  // Shows the sub-page of that page name inside the frame.
+  virtual void ShowPage(std::string_view name) = 0;
+  // Called by the guides after their steps; the frame has nothing to redo.
+  virtual void RefreshUnlock() = 0;
+  // The career tab, which pages that hand back to the career check.
+  virtual Widget* CareerTab() const = 0;
+};
+
+// The career page: the behaviour of the root control "page_shenya" of
+// "Shenya".
+class CareerOps {
+ public:
+  virtual ~CareerOps() = default;
+  // Builds every level tile, once per run.
+  virtual void InitLevels() = 0;
+  // The tile of level `index` of class `type`, or null.
+  virtual Widget* GetLevelItem(int type, int index) const = 0;
+  // The next activation shows the garage view.
+  virtual void ResetPage() = 0;
+  // Shows the level list of a class 1 to 5.
+  virtual void ShowCareer(int index) = 0;
+  // Redraws the class buttons.
+  virtual void UpdateTypePage() = 0;
+  // The back step of the lobby frame's back button.
+  virtual int Event_Return(const Message& message) = 0;
+};
+
+// The class unlock page "unlock_level".
+class ClassUnlockOps {
+ public:
+  virtual ~ClassUnlockOps() = default;
+  // The class 1 to 5 offered, with its price.
+  virtual void SetTypeIndex(int index) = 0;
+};
+
+// The shop frame "iapshop".
+class ShopFrameOps {
+ public:
+  virtual ~ShopFrameOps() = default;
+  // Shows one of the shop's panes (2: the VIP benefits).
+  virtual void SelectSubPage(int index) = 0;
 };
 
 // The game's own board dialog "ranklist".

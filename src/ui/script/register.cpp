@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ui/script/logo.h"
+#include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
 #include "ui/script/register_race_flow.h"
 
@@ -10,6 +11,7 @@ namespace racecore {
 
 void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   registry.Add("logo", [&game] { return std::make_unique<Logo>(game); });
+  RegisterMenuBehaviours(registry, game);
   RegisterRaceFlowBehaviours(registry, game);
   RegisterRaceHudBehaviours(registry, game);
 }
