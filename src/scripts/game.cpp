@@ -7,6 +7,7 @@
 #include "scripts/game_data_check.h"
 #include "scripts/player/register.h"
 #include "scripts/system_event.h"
+#include "ui/controls/register.h"
 #include "ui/script/register.h"
 
 namespace racecore {
@@ -28,6 +29,7 @@ Game::Game(EngineServices& engineServices, HostBridge& hostBridge)
           {"record_racer", &record_racer},
           {"record_ranking", &record_ranking},
       }} {
+  RegisterControlBehaviours(m_behaviours, *this);
   RegisterUiScriptBehaviours(m_behaviours, *this);
   RegisterEntityBehaviours(m_entityBehaviours, *this);
   RegisterPlayerBehaviours(m_entityBehaviours, *this);
