@@ -163,4 +163,13 @@ void HeadlessBridge::SetLocalTime(const LocalTime& time) {
   m_localOffset = 0;
 }
 
+void HeadlessBridge::PlayUnitEffect(std::string_view file, const Vector3& offset, PlacedEntity* unit) {
+  if (unit == nullptr || !std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) {
+    m_journal.Add("log", "PlayUnitEffect: effect " + std::string(file) + " without a unit or offset refused");
+    return;
+  }
+  m_unitEffects.push_back({std::string(file), offset, unit->EntityId()});
+  m_journal.Add("effect", std::string(file), static_cast<double>(unit->EntityId()));
+}
+
 }  // namespace racecore::headless

@@ -329,9 +329,10 @@ void HeadlessWidget::PlayClip(std::string_view clip, bool loop, bool restart) {
     running->loop = loop;
     running->paused = false;
     running->seek.reset();
+    running->stopAt.reset();
     return;
   }
-  m_running.push_back({std::string(clip), 0, ClipLength(clip), loop, false, std::nullopt});
+  m_running.push_back({std::string(clip), 0, ClipLength(clip), loop, false, std::nullopt, std::nullopt});
 }
 
 void HeadlessWidget::SeekClip(double relativeTime, bool recursive) {
@@ -351,6 +352,33 @@ void HeadlessWidget::SeekClip(double relativeTime, bool recursive) {
     Walk(seek);
   } else {
     seek(*this);
+  }
+}
+
+void HeadlessWidget::PlayClipTo(double relativeTime, bool recursive) {
+  if (!std::isfinite(relativeTime)) {
+    Manager().Diagnose("widget " + m_name + ": clip stop point that is not a number refused");
+    return;
+  }
+  const double at = std::clamp(relativeTime, 0.0, 1.0);
+  Manager().GetJournal().Add("clip to", m_page.WidgetName() + "." + m_name, at);
+  auto stop = [at](HeadlessWidget& w) {
+    for (RunningClip& clip : w.m_running) {
+      clip.stopAt = at;
+      clip.loop = false;
+      clip.paused = false;
+      // A clip already past the point goes back to it.
+      if (clip.elapsed >= at * clip.length) {
+        clip.elapsed = at * clip.length;
+        clip.seek = at;
+        clip.paused = true;
+      }
+    }
+  };
+  if (recursive) {
+    Walk(stop);
+  } else {
+    stop(*this);
   }
 }
 
@@ -628,6 +656,14 @@ void HeadlessPageManager::AdvanceClips(double duration) {
           continue;
         }
         it->elapsed += duration;
+        if (it->stopAt && it->elapsed >= *it->stopAt * it->length) {
+          // Held at its point: it never ends.
+          it->elapsed = *it->stopAt * it->length;
+          it->seek = it->stopAt;
+          it->paused = true;
+          ++it;
+          continue;
+        }
         if (!it->loop && it->elapsed >= it->length - 1e-9) {
           ended.emplace_back(&w, it->name);
           it = w.m_running.erase(it);

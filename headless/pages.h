@@ -95,6 +95,7 @@ class HeadlessWidget : public virtual Widget {
 
   void PlayClip(std::string_view clip, bool loop, bool restart) override;
   void SeekClip(double relativeTime, bool recursive) override;
+  void PlayClipTo(double relativeTime, bool recursive) override;
   void PauseClip(bool paused, bool recursive) override;
   void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
 
@@ -162,6 +163,8 @@ class HeadlessWidget : public virtual Widget {
     bool loop = false;
     bool paused = false;
     std::optional<double> seek;
+    // Where PlayClipTo holds it once it gets there.
+    std::optional<double> stopAt;
   };
   struct Subscription {
     std::string sender;
