@@ -8,6 +8,7 @@ namespace racecore::headless {
 
 bool HeadlessBridge::RequestSystem(int code) {
   m_journal.Add("request", std::to_string(code), static_cast<double>(code));
+  m_nativeAnswers.OnRequest(code);
   const auto it = m_answers.find(code);
   return it != m_answers.end() && it->second;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "headless/journal.h"
+#include "headless/native_answers.h"
 #include "headless/ranking.h"
 #include "headless/rooms.h"
 #include "headless/save_store.h"
@@ -74,6 +75,8 @@ class HeadlessBridge : public HostBridge {
   void SetAnswer(int code, bool answer) { m_answers[code] = answer; }
   // A remote promotion value; unset values read as -1.
   void SetPromotionValue(std::string section, std::string key, double value);
+  // The later answers to video and rename requests.
+  NativeAnswers& Answers() { return m_nativeAnswers; }
   // The showroom stand-in, and whether the host offers it (on at start).
   HeadlessShowroom& ShowroomStandIn() { return m_showroom; }
   void SetShowroomAvailable(bool on) { m_showroomOn = on; }
@@ -123,6 +126,7 @@ class HeadlessBridge : public HostBridge {
   bool m_showroomOn = true;
   std::string m_playerName = "Player";
   std::vector<UnitEffect> m_unitEffects;
+  NativeAnswers m_nativeAnswers;
 };
 
 }  // namespace racecore::headless
