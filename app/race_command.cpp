@@ -141,6 +141,8 @@ void CollectResults(Game& game, RaceSummary& summary) {
                                           car.m_finishTime, &car == info.GetPlayer()});
     }
   }
+  summary.traffic = game.block_car_mgr.Tally();
+  summary.items = info.m_itemTally;
   summary.raceTime = info.m_raceTimer;
   summary.rank = info.m_raceRank;
   summary.stars = info.m_raceRate;
@@ -289,6 +291,12 @@ void PrintSummary(const RaceSummary& summary, std::FILE* out) {
     std::fprintf(out, "  %d %-16s %-14s %-8s %s%s\n", row.position, row.driver.c_str(), row.car.c_str(),
                  row.carClass.c_str(), Ui::TimeToString(row.time).c_str(), row.player ? " <" : "");
   }
+  const TrafficTally& traffic = summary.traffic;
+  std::fprintf(out, "traffic: placed %d, crashes %d, handed back %d, most on the road %d\n", traffic.placed,
+               traffic.crashes, traffic.handedBack, traffic.mostOnRoad);
+  const RaceItemTally& items = summary.items;
+  std::fprintf(out, "items: nos %d (+%s NOS), pads %d, blocks %d, coins %d (gold %d)\n", items.nos,
+               NumberText(items.nosAmount).c_str(), items.pads, items.blocks, items.coins, items.gold);
   std::fprintf(out, "payout:\n");
   std::fprintf(out, "  rank %d, %d stars, race time %s\n", summary.rank, summary.stars,
                Ui::TimeToString(summary.raceTime).c_str());
@@ -329,6 +337,14 @@ std::string SummaryJson(const RaceSummary& summary) {
                               {"time", row.time},
                               {"player", row.player}});
   }
+  const TrafficTally& traffic = summary.traffic;
+  doc["traffic"] = {{"placed", traffic.placed},
+                    {"crashes", traffic.crashes},
+                    {"handed_back", traffic.handedBack},
+                    {"most_on_road", traffic.mostOnRoad}};
+  const RaceItemTally& items = summary.items;
+  doc["items"] = {{"nos", items.nos},       {"nos_amount", items.nosAmount}, {"pads", items.pads},
+                  {"blocks", items.blocks}, {"coins", items.coins},          {"gold", items.gold}};
   doc["race_time"] = summary.raceTime;
   nlohmann::ordered_json achievements = nlohmann::ordered_json::object();
   for (const auto& [name, count] : summary.achievements) achievements[name] = count;

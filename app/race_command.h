@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "scripts/block_car_mgr.h"
+#include "scripts/levelinfo.h"
+
 namespace racecore::app {
 
 struct RaceOptions {
@@ -50,6 +53,9 @@ struct RaceSummary {
   std::string car;
   std::vector<RaceLine> lines;
   std::vector<ResultRow> results;
+  // What the traffic did and what the player's car took from the track.
+  TrafficTally traffic;
+  RaceItemTally items;
   // The race clock in seconds, as scored.
   double raceTime = 0;
   int rank = 0;

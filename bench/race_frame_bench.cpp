@@ -6,6 +6,8 @@
 #include "alloc_counter.h"
 #include "entity/level.h"
 #include "headless/platform.h"
+#include "scripts/block_car_mgr.h"
+#include "scripts/game.h"
 #include "scripts/player/car.h"
 
 namespace {
@@ -104,6 +106,9 @@ void StartRacingFrame(Session& session) {
   if (racecore::headless::DriverInput* driver = session.PlayerDriver()) *driver = {true, 1, 0, 0};
   // A few laps in: checkpoints, zones and every buffer have been through once.
   session.RunSeconds(120, kFrame);
+  // Room for what the measured frames record (item sounds and effects).
+  session.journal.Clear();
+  session.journal.Reserve(1 << 16, 96);
 }
 
 void BM_RacingFrame(benchmark::State& state) {
@@ -124,3 +129,56 @@ void BM_RacingFrame(benchmark::State& state) {
 BENCHMARK(BM_RacingFrame);
 
 }  // namespace
+
+// The race above with traffic at its busiest: the catalogue's highest block
+// level, the player's safe level at 12 (an attempt every 0.8 s or sooner),
+// ten cars on the road. Past the first minutes every pool name has its body,
+// so a frame spawns, hands back, takes items and logs without allocating.
+void StartTrafficFrame(Session& session) {
+  session.Boot();
+  session.game.record_racer.m_tutorial_beginner = true;
+  racecore::LevelInfo& levelinfo = session.game.levelinfo;
+  int busiest = 0;
+  std::pair<int, int> level{1, 1};
+  for (int type = 1; type <= 5; ++type) {
+    for (int index = 1; index <= 40; ++index) {
+      const racecore::LevelRow* row = session.game.level_data.GetRaceData(type, index);
+      if (row == nullptr) break;
+      if (row->m_blockLevel > busiest) {
+        busiest = row->m_blockLevel;
+        level = {type, index};
+      }
+    }
+  }
+  levelinfo.SelectLevel(level.first, level.second);
+  session.StartRace();
+  levelinfo.m_Round = 100000;
+  session.RunUntil([&] { return levelinfo.GetLevelManager() != nullptr && levelinfo.GetLevelManager()->m_bRaceBegin; },
+                   60 * 20, kFrame);
+  levelinfo.GetPlayer()->m_object->SetAutoPilot(true);
+  session.RunSeconds(300, kFrame);
+  session.journal.Clear();
+  // Room for everything the measured frames record.
+  session.journal.Reserve(1 << 16, 96);
+}
+
+void BM_RacingFrameWithTraffic(benchmark::State& state) {
+  Session session;
+  StartTrafficFrame(session);
+  racecore::Level* level = session.game.levelinfo.GetLevelManager();
+  racecore::BlockCarMgr& traffic = session.game.block_car_mgr;
+  const racecore::TrafficTally before = traffic.Tally();
+  const std::size_t allocations = racecore::bench::AllocationCount();
+  for (auto _ : state) {
+    traffic.m_safe_level = 12;
+    traffic.ResetInterval();
+    session.Frame(kFrame);
+    level->ReRanking();
+  }
+  Report(state, racecore::bench::AllocationCount() - allocations);
+  state.counters["placed"] = traffic.Tally().placed - before.placed;
+  state.counters["handed_back"] = traffic.Tally().handedBack - before.handedBack;
+  state.counters["most_on_road"] = traffic.Tally().mostOnRoad;
+  state.counters["items_nos"] = session.game.levelinfo.m_itemTally.nos;
+}
+BENCHMARK(BM_RacingFrameWithTraffic)->Iterations(60 * 120);

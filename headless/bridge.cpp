@@ -14,7 +14,7 @@ bool HeadlessBridge::RequestSystem(int code) {
 }
 
 void HeadlessBridge::PlaySoundEffect(std::string_view file, int loop) {
-  m_journal.Add("sound", std::string(file), static_cast<double>(loop));
+  m_journal.Add("sound", file, static_cast<double>(loop));
 }
 
 void HeadlessBridge::PlayMusicTrack(std::string_view file, int loop) {

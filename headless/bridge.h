@@ -25,7 +25,9 @@ namespace racecore::headless {
 class HeadlessBridge : public HostBridge {
  public:
   HeadlessBridge(Journal& journal, SaveStore& store, HeadlessWorld& world, const double& clock)
-      : m_journal(journal), m_store(store), m_world(world), m_ranking(journal), m_tournament(journal), m_clock(clock) {}
+      : m_journal(journal), m_store(store), m_world(world), m_ranking(journal), m_tournament(journal), m_clock(clock) {
+    m_rooms.SetJournal(&journal);
+  }
 
   bool RequestSystem(int code) override;
   void PlaySoundEffect(std::string_view file, int loop) override;

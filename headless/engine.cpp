@@ -8,7 +8,7 @@ HeadlessEngine::HeadlessEngine(Journal& journal, PageManager& pages, EntityWorld
                                double& clock)
     : m_journal(journal), m_pages(pages), m_world(world), m_random(seed), m_clock(clock) {}
 
-void HeadlessEngine::Log(std::string_view line) { m_journal.Add("log", std::string(line)); }
+void HeadlessEngine::Log(std::string_view line) { m_journal.Add("log", line); }
 
 double HeadlessEngine::RandomUnit() {
   if (!m_scripted.empty()) {

@@ -22,7 +22,11 @@ class Journal {
  public:
   explicit Journal(const double& clock) : m_clock(clock) {}
 
-  void Add(std::string kind, std::string name, Value param = {});
+  void Add(std::string_view kind, std::string_view name, Value param = {});
+  // Makes room for `calls` more entries with names of up to `nameChars`
+  // characters, so that recording them allocates nothing (the race-frame
+  // benchmark measures the game's frames, not the journal's growth).
+  void Reserve(std::size_t calls, std::size_t nameChars);
   const std::vector<HostCall>& Calls() const { return m_calls; }
   // The calls of one kind, in order.
   std::vector<HostCall> Of(std::string_view kind) const;
@@ -36,6 +40,8 @@ class Journal {
  private:
   const double& m_clock;
   std::vector<HostCall> m_calls;
+  // Entries with room in their texts, handed out first.
+  std::vector<HostCall> m_spare;
   std::function<void(const HostCall&)> m_listener;
 };
 

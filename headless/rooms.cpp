@@ -9,3 +9,12 @@ bool HeadlessRooms::ReadSeat(int seat, SeatRecord& record) const {
 }
 
 }  // namespace racecore::headless
+
+namespace racecore::headless {
+
+void HeadlessRooms::ShareTrafficCar(std::string_view typeName) {
+  m_shared.emplace_back(typeName);
+  if (m_journal != nullptr) m_journal->Add("share traffic car", std::string(typeName));
+}
+
+}  // namespace racecore::headless

@@ -11,6 +11,10 @@ namespace racecore::headless {
 
 namespace {
 
+// Body files under this folder prefix are traffic models.
+constexpr std::string_view kTrafficModelPrefix = "obj/ai_";
+// How far ahead a self-driving racer looks for traffic in its lane.
+constexpr double kDodgeLookAhead = 35;
 // Limits that keep every reading finite whatever the tuning says.
 constexpr double kMaxTopSpeed = 150;     // m/s, 540 km/h
 constexpr double kMaxAcceleration = 30;  // m/s²
@@ -57,7 +61,7 @@ PlacedEntity& HeadlessVehicle::Entity() { return m_entity; }
 const PlacedEntity& HeadlessVehicle::Entity() const { return m_entity; }
 
 bool HeadlessVehicle::IsPlayerKind() const {
-  return m_kind == VehicleKind::PlayerVehicle || m_kind == VehicleKind::NetVehicle;
+  return (m_kind == VehicleKind::PlayerVehicle || m_kind == VehicleKind::NetVehicle) && m_driverKind != 1;
 }
 
 bool HeadlessVehicle::LoadBodyFile(std::string_view file) {
@@ -66,7 +70,67 @@ bool HeadlessVehicle::LoadBodyFile(std::string_view file) {
     return false;
   }
   m_looks.bodyFile = std::string(file);
+  // A traffic model carries the traffic car's behaviour.
+  if (file.starts_with(kTrafficModelPrefix)) m_world.BindScript(m_entity, "block_car");
   return true;
+}
+
+void HeadlessVehicle::SetLaneOffset(double offset) {
+  m_trafficDriven = true;
+  m_laneOffset = std::isfinite(offset) ? offset : 0;
+  if (m_track != nullptr) m_laneOffset = std::clamp(m_laneOffset, -m_track->HalfWidth(), m_track->HalfWidth());
+}
+
+void HeadlessVehicle::SetTravelDirection(bool withRace) {
+  m_trafficDriven = true;
+  m_withRace = withRace;
+}
+
+Vector3 HeadlessVehicle::TrackPointAhead(double distance, double offset) const {
+  if (m_track == nullptr) return m_entity.PlacedPosition();
+  const double d = m_progress + (std::isfinite(distance) ? distance : 0);
+  const double side = std::isfinite(offset) ? offset : 0;
+  const Vector3 at = m_track->PointAt(m_track->Wrap(d));
+  const Vector3 across = m_track->SideAt(m_track->Wrap(d));
+  return {at.x + across.x * side, at.y, at.z + across.z * side};
+}
+
+Vector3 HeadlessVehicle::TrackHeadingAhead(double distance) const {
+  if (m_track == nullptr) return m_entity.PlacedForward();
+  return m_track->DirectionAt(m_track->Wrap(m_progress + (std::isfinite(distance) ? distance : 0)));
+}
+
+double HeadlessVehicle::SpeedFactor(int code) const {
+  if (code == kSlowCode) return m_factors[0];
+  if (code == kBoostCode) return m_factors[1];
+  return 1;
+}
+
+bool HeadlessVehicle::TakeMessage(int code, double value, std::uint64_t number) {
+  if (code != kSlowCode && code != kBoostCode) return false;
+  const std::size_t slot = code == kSlowCode ? 0 : 1;
+  if (m_lastMessage[slot] > number) return false;
+  m_lastMessage[slot] = number;
+  m_factors[slot] = Sanitize(value, 0, 10);
+  return true;
+}
+
+void HeadlessVehicle::PutOnTrack(double distance, double lane) {
+  if (m_track == nullptr || !std::isfinite(distance) || !std::isfinite(lane)) return;
+  m_progress = distance;
+  m_lane = std::clamp(lane, -m_track->HalfWidth(), m_track->HalfWidth());
+  m_laneTarget = m_lane;
+  m_segment = m_track->SegmentAt(m_track->Wrap(m_progress));
+  m_airLeft = 0;
+  m_model.Rank();
+}
+
+void HeadlessVehicle::SetSpeedMs(double speed) { m_speed = Sanitize(speed, 0, kMaxTopSpeed * 2); }
+
+bool HeadlessVehicle::Touches() const {
+  if (!m_shown || m_track == nullptr) return false;
+  if (m_entity.ContactsOn()) return true;
+  return m_registered && m_entity.AssignedContactClass() == kNoHandle;
 }
 
 EntityBehaviour* HeadlessVehicle::ReinitScript(std::string_view behaviour) {
@@ -248,6 +312,7 @@ Vector3 HeadlessVehicle::ReadPosition() const {
     const double flown = m_airTime - m_airLeft;
     height = kGravity / 2 * flown * m_airLeft;
   }
+  if (m_trafficDriven) return {at.x + side.x * m_lane, at.y, at.z + side.z * m_lane};
   return {at.x + side.x * m_lane, at.y + height, at.z + side.z * m_lane};
 }
 
@@ -285,7 +350,7 @@ void HeadlessVehicle::RaiseEvent(std::string_view event, const Value& a, const V
 }
 
 bool HeadlessVehicle::InContacts() const {
-  return m_track != nullptr && m_entity.ContactsOn() && m_entity.AssignedContactClass() != kNoHandle;
+  return m_shown && m_track != nullptr && m_entity.ContactsOn() && m_entity.AssignedContactClass() != kNoHandle;
 }
 
 void HeadlessVehicle::UpdateDrift() {
@@ -324,8 +389,12 @@ void HeadlessVehicle::Step(double h) {
     RaiseEvent("OnCollision", -1.0, loss);
   }
   UpdateDrift();
-  if (!m_driving) {
+  if (!m_driving || !m_shown) {
     m_speed = 0;
+    return;
+  }
+  if (m_trafficDriven) {
+    TrafficStep(h);
     return;
   }
   if (m_airLeft > 0) {
@@ -396,8 +465,23 @@ void HeadlessVehicle::Drive(double h, double top, double accel) {
 
 void HeadlessVehicle::Coast(double h) { m_speed = std::max(0.0, m_speed - kCoast * h); }
 
+void HeadlessVehicle::TrafficStep(double h) {
+  // Its town speed, within the stretch's cap, on its own lane.
+  const double target = std::min(m_topSpeed * (1 + m_boost / 100), m_track->CapOf(m_segment));
+  if (m_speed < target) {
+    m_speed = std::min(target, m_speed + m_acceleration * h);
+  } else {
+    m_speed = std::max(target, m_speed - kBrake * h);
+  }
+  const double lane = std::clamp(m_laneOffset, -m_track->HalfWidth(), m_track->HalfWidth());
+  const double step = kLaneRate * h;
+  m_lane += std::clamp(lane - m_lane, -step, step);
+  m_progress += (m_withRace ? 1 : -1) * m_speed * SpeedFactors() * h;
+  m_segment = m_track->SegmentAt(m_track->Wrap(m_progress));
+}
+
 void HeadlessVehicle::Advance(double h) {
-  m_progress += m_speed * h;
+  m_progress += m_speed * SpeedFactors() * h;
   // Follow the segments passed; a jump at the start of one throws the car.
   const double d = m_track->Wrap(m_progress);
   for (std::size_t passed = 0; passed <= m_track->SegmentCount(); ++passed) {
@@ -419,9 +503,49 @@ VehicleModel::VehicleModel(std::uint64_t seed) : m_random(seed ^ 0x9e3779b97f4a7
 }
 
 void VehicleModel::Add(HeadlessVehicle& body) {
+  body.m_index = m_bodies.size();
   m_bodies.push_back(&body);
   // Sides of the pairs are learnt anew.
   m_sides.assign(m_bodies.size() * m_bodies.size(), 0);
+  m_touching.assign(m_bodies.size() * m_bodies.size(), 0);
+}
+
+void VehicleModel::AddItem(HeadlessProp& item) { m_items.push_back(&item); }
+
+void VehicleModel::Collide(HeadlessVehicle& a, HeadlessVehicle& b) {
+  const double change = std::fabs(a.m_speed - b.m_speed) * 3.6;
+  const double aId = a.m_entity.EntityId();
+  const double bId = b.m_entity.EntityId();
+  a.RaiseEvent("OnCollision", bId, change);
+  b.RaiseEvent("OnCollision", aId, change);
+}
+
+void VehicleModel::SteerRoundTraffic() {
+  for (HeadlessVehicle* racer : m_race) {
+    if (racer->m_track == nullptr || !racer->m_driving || racer->m_airLeft > 0) continue;
+    if (racer->IsPlayerKind() && !racer->m_autoPilot) continue;
+    const double length = racer->m_track->Length();
+    HeadlessVehicle* nearest = nullptr;
+    double nearestGap = kDodgeLookAhead;
+    for (HeadlessVehicle* other : m_bodies) {
+      if (!other->m_trafficDriven || !other->InContacts() || other->m_track != racer->m_track) continue;
+      double gap = std::fmod(other->m_progress - racer->m_progress, length);
+      if (gap < 0) gap += length;
+      if (gap <= 0 || gap >= nearestGap || std::fabs(other->m_lane - racer->m_laneTarget) >= kCarWidth + 0.5) continue;
+      nearest = other;
+      nearestGap = gap;
+    }
+    if (nearest == nullptr) continue;
+    const int index = static_cast<int>(nearest->m_index);
+    if (racer->m_dodgeFor == index) continue;
+    racer->m_dodgeFor = index;
+    if (Draw() >= kDodgeChance) continue;
+    // Pass on the side with more road.
+    const double half = racer->m_track->HalfWidth();
+    const double side = nearest->m_lane > 0 ? -1 : 1;
+    racer->m_laneTarget = std::clamp(nearest->m_lane + side * (kCarWidth + 1.5), -half, half);
+    racer->m_wanderLeft = std::max(racer->m_wanderLeft, 3.0);
+  }
 }
 
 void VehicleModel::AddVolume(HeadlessEntity& entity, const VolumeData& volume) {
@@ -432,9 +556,8 @@ std::vector<int> VehicleModel::Inside(int entityId) const {
   std::vector<int> ids;
   for (const Volume& volume : m_volumes) {
     if (volume.entity->EntityId() != entityId) continue;
-    for (const HeadlessVehicle* body : m_race) {
-      const auto order = static_cast<std::size_t>(body->m_order);
-      if (order < kMaxVolumeCars && volume.inside.test(order)) ids.push_back(body->m_entity.EntityId());
+    for (const HeadlessVehicle* body : m_bodies) {
+      if (body->m_index < kMaxVolumeCars && volume.inside.test(body->m_index)) ids.push_back(body->m_entity.EntityId());
     }
   }
   return ids;
@@ -456,6 +579,24 @@ void VehicleModel::Contacts() {
       if (ahead < -length / 2) ahead += length;
       const double lanes = std::fabs(a->m_lane - b->m_lane);
       const std::size_t pair = i * m_bodies.size() + j;
+      if (!a->m_withRace || !b->m_withRace) {
+        // Towards each other: one knock per meeting, each loses half its speed.
+        const bool touching =
+            std::fabs(ahead) < kCarLength && lanes < kCarWidth && a->m_airLeft <= 0 && b->m_airLeft <= 0;
+        const bool before = m_touching[pair] != 0;
+        m_touching[pair] = touching ? 1 : 0;
+        if (!touching || before) continue;
+        const double change = (a->m_speed + b->m_speed) / 2 * 3.6;
+        a->m_speed /= 2;
+        b->m_speed /= 2;
+        const double a_id = a->m_entity.EntityId();
+        const double b_id = b->m_entity.EntityId();
+        a->RaiseEvent("OnCollision", b_id, change);
+        if (m_bodies.size() <= j || m_bodies[j] != b) return;
+        b->RaiseEvent("OnCollision", a_id, change);
+        if (m_bodies.size() <= j || m_bodies[i] != a) return;
+        continue;
+      }
       if (std::fabs(ahead) < kCarLength && lanes < kCarWidth && a->m_airLeft <= 0 && b->m_airLeft <= 0) {
         // The car behind runs into the one ahead: like two equal balls they
         // swap speeds, so they part again, and the one behind is put back to
@@ -491,13 +632,13 @@ void VehicleModel::Contacts() {
 
 void VehicleModel::Volumes() {
   for (std::size_t v = 0; v < m_volumes.size(); ++v) {
-    for (std::size_t r = 0; r < m_race.size() && v < m_volumes.size(); ++r) {
-      HeadlessVehicle* body = m_race[r];
-      const auto order = static_cast<std::size_t>(body->m_order);
+    for (std::size_t r = 0; r < m_bodies.size() && v < m_volumes.size(); ++r) {
+      HeadlessVehicle* body = m_bodies[r];
+      const std::size_t order = body->m_index;
       if (order >= kMaxVolumeCars) continue;
       const VolumeData& span = m_volumes[v].span;
       bool in = false;
-      if (body->m_track != nullptr) {
+      if (body->Touches()) {
         const double d = body->Wrapped();
         in = d >= span.from && d < span.to && body->m_lane >= span.laneFrom && body->m_lane <= span.laneTo;
       }
@@ -533,6 +674,8 @@ void VehicleModel::Advance(double seconds) {
     Rank();
     Contacts();
     Volumes();
+    Items();
+    SteerRoundTraffic();
   }
   if (m_accumulator < 0) m_accumulator = 0;
   Rank();
@@ -554,8 +697,38 @@ void VehicleModel::Rank() {
   for (std::size_t i = 0; i < m_ranking.size(); ++i) m_ranking[i]->m_rank = static_cast<int>(i) + 1;
 }
 
+void VehicleModel::Items() {
+  for (std::size_t k = 0; k < m_items.size(); ++k) {
+    HeadlessProp* item = m_items[k];
+    for (std::size_t r = 0; r < m_bodies.size() && k < m_items.size(); ++r) {
+      HeadlessVehicle* body = m_bodies[r];
+      if (body->m_index >= kMaxVolumeCars) continue;
+      bool in = false;
+      if (item->m_contacts && item->m_track != nullptr && body->Touches() && body->m_track == item->m_track &&
+          body->m_airLeft <= 0) {
+        const double length = item->m_track->Length();
+        double along = std::fmod(body->m_progress - item->m_distance, length);
+        if (along >= length / 2) along -= length;
+        if (along < -length / 2) along += length;
+        in = std::fabs(along) < item->m_radius + kCarLength / 2 &&
+             std::fabs(body->m_lane - item->m_lane) < item->m_radius + kCarWidth / 2;
+      }
+      if (in == item->m_touching.test(body->m_index)) continue;
+      item->m_touching.set(body->m_index, in);
+      if (item->m_pickup && !in) continue;
+      HeadlessEntity* receiver = item->m_world.Entity(item->m_receiver);
+      EntityBehaviour* script = receiver != nullptr ? receiver->Script() : nullptr;
+      if (script == nullptr) continue;
+      const double id = body->m_entity.EntityId();
+      script->EntityEvent(item->m_pickup ? "OnItemCollision" : (in ? "Enter" : "Leave"), id, Value{});
+    }
+  }
+}
+
 void VehicleModel::Clear() {
   m_bodies.clear();
+  m_items.clear();
+  m_touching.clear();
   m_volumes.clear();
   m_sides.clear();
   m_race.clear();
@@ -564,5 +737,58 @@ void VehicleModel::Clear() {
 }
 
 double VehicleModel::Draw() { return static_cast<double>(m_random() >> 11) * 0x1.0p-53; }
+
+// --- HeadlessProp ---
+
+HeadlessProp::HeadlessProp(HeadlessEntity& entity, HeadlessWorld& world, bool pickup)
+    : m_entity(entity), m_world(world), m_pickup(pickup) {}
+
+PlacedEntity& HeadlessProp::Entity() { return m_entity; }
+
+bool HeadlessProp::LoadBodyFile(std::string_view file) {
+  if (file.empty()) {
+    m_world.Log("item " + std::to_string(m_entity.EntityId()) + ": no body file given");
+    return false;
+  }
+  m_file.assign(file);
+  return true;
+}
+
+void HeadlessProp::Place(const Vector3& position, const Vector3& forward, double scale) {
+  m_position = position;
+  m_forward = forward;
+  m_scale = std::isfinite(scale) ? scale : 1;
+  m_entity.SetPosition(position);
+  m_entity.SetForward(forward);
+  m_track = m_world.Path(kTrackPath);
+  if (m_track == nullptr || !m_track->Closed()) {
+    m_track = nullptr;
+    return;
+  }
+  const TrackPath::Projection at = m_track->Project(position);
+  m_distance = at.distance;
+  m_lane = at.lateral;
+}
+
+void HeadlessProp::UseNamedCollider(std::string_view name) {
+  m_collider = std::string(name);
+  m_radius = kNamedColliderRadius;
+}
+
+void HeadlessProp::AddSphereCollider(double radius, double /*height*/, double /*mass*/) {
+  m_collider.clear();
+  m_radius = std::isfinite(radius) ? std::clamp(radius, 0.0, 100.0) : 0;
+}
+
+void HeadlessProp::EnableContacts(bool on) {
+  m_contacts = on;
+  if (!on) m_touching.reset();
+}
+
+void HeadlessProp::StopContacts() {
+  // The item is gone: the cars on it leave without a word.
+  m_contacts = false;
+  m_touching.reset();
+}
 
 }  // namespace racecore::headless

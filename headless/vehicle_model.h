@@ -128,13 +128,21 @@ class HeadlessVehicle : public VehicleBody {
   bool IsDriving() const override { return m_driving; }
   void SetBoost(double strength, int level) override;
   Vector3 ReadPosition() const override;
-  double SpeedKmh() const override { return m_speed * 3.6; }
-  int LiveRank() const override { return m_rank; }
+  double SpeedKmh() const override { return m_speed * SpeedFactors() * 3.6; }
+  int LiveRank() const override { return m_forcedRank > 0 ? m_forcedRank : m_rank; }
   bool OnGround() const override { return m_airLeft <= 0; }
   double SlipAngle() const override { return m_slipAngle; }
   double HeadingDeviation() const override { return m_headingDeviation; }
   double TrackGap(const VehicleBody& other) const override;
   double PaceForScore(double scoreMs, int laps) const override;
+  void SetDriverKind(int kind) override { m_driverKind = kind; }
+  void ShowInWorld(bool shown) override { m_shown = shown; }
+  bool IsShownInWorld() const override { return m_shown; }
+  void SetLaneOffset(double offset) override;
+  void SetTravelDirection(bool withRace) override;
+  void SetHazardBlink(bool on) override { m_hazard = on; }
+  Vector3 TrackPointAhead(double distance, double offset) const override;
+  Vector3 TrackHeadingAhead(double distance) const override;
 
   // --- Headless side ---
   static constexpr double kWheelRadius = 0.3;
@@ -172,6 +180,32 @@ class HeadlessVehicle : public VehicleBody {
   void PlaceNear(const Vector3& position);
   Vector3 TrackForward() const;
 
+  // --- Traffic and messages ---
+  // Speed factor codes and their product; the speed driven is the model's
+  // speed times both.
+  static constexpr int kSlowCode = 1005;
+  static constexpr int kBoostCode = 1006;
+  double SpeedFactor(int code) const;
+  double SpeedFactors() const { return m_factors[0] * m_factors[1]; }
+  // A message of a code, numbered in posting order: a factor code sets its
+  // factor unless the body got a newer one of that code; false when dropped.
+  bool TakeMessage(int code, double value, std::uint64_t number);
+  // Drives its lane (SetLaneOffset) in its direction like traffic.
+  bool DrivesLikeTraffic() const { return m_trafficDriven; }
+  double LaneOffset() const { return m_laneOffset; }
+  bool WithRace() const { return m_withRace; }
+  bool HazardBlink() const { return m_hazard; }
+  int DriverKind() const { return m_driverKind; }
+  // Puts a track-bound body at a track distance (laps included) and lane.
+  void PutOnTrack(double distance, double lane);
+  // Sets the speed in m/s (not below 0).
+  void SetSpeedMs(double speed);
+  // A live rank the model keeps for this body (0: the ranked one again).
+  void ForceLiveRank(int rank) { m_forcedRank = rank; }
+  // Touches volumes and items: shown, on the track, contacts on (a race car
+  // of a test rig without any contact class too).
+  bool Touches() const;
+
  private:
   friend class VehicleModel;
   // Derived limits, recomputed when the tuning changes.
@@ -181,6 +215,7 @@ class HeadlessVehicle : public VehicleBody {
   void Drive(double h, double top, double accel);
   void Coast(double h);
   void Advance(double h);
+  void TrafficStep(double h);
   // Drift begin and end by the driver's brake in a curve.
   void UpdateDrift();
   void RaiseEvent(std::string_view event, const Value& a, const Value& b);
@@ -222,7 +257,22 @@ class HeadlessVehicle : public VehicleBody {
   bool m_registered = false;
   int m_order = 0;
   int m_rank = 0;
+  int m_forcedRank = 0;
+  int m_driverKind = 0;
+  bool m_shown = true;
+  bool m_trafficDriven = false;
+  bool m_withRace = true;
+  double m_laneOffset = 0;
+  bool m_hazard = false;
+  std::array<double, 2> m_factors{1, 1};
+  std::array<std::uint64_t, 2> m_lastMessage{};
+  // The traffic body a self-driving racer last decided about (-1: none).
+  int m_dodgeFor = -1;
+  // Index among the model's bodies.
+  std::size_t m_index = 0;
 };
+
+class HeadlessProp;
 
 // Steps every track-bound body at a fixed time step and ranks the race cars.
 class VehicleModel {
@@ -257,6 +307,13 @@ class VehicleModel {
 
   // A trigger volume of the level on the track path.
   void AddVolume(HeadlessEntity& entity, const VolumeData& volume);
+  // An item body cars touch.
+  void AddItem(HeadlessProp& item);
+  // Two bodies collide now: each hears "OnCollision" (the other's id, the
+  // difference of their speeds in km/h).
+  void Collide(HeadlessVehicle& a, HeadlessVehicle& b);
+  // A self-driving racer steers round traffic ahead this often.
+  static constexpr double kDodgeChance = 0.85;
   // The ids of the race cars inside a volume entity, in registration order.
   std::vector<int> Inside(int entityId) const;
 
@@ -269,16 +326,82 @@ class VehicleModel {
   // After each step: contacts, close passes, then trigger volumes.
   void Contacts();
   void Volumes();
+  void Items();
+  // Self-driving racers decide about traffic ahead of them.
+  void SteerRoundTraffic();
 
   std::mt19937_64 m_random;
   std::vector<HeadlessVehicle*> m_bodies;
   std::vector<HeadlessVehicle*> m_race;
   std::vector<HeadlessVehicle*> m_ranking;
   std::vector<Volume> m_volumes;
+  std::vector<HeadlessProp*> m_items;
+  // Per pair of bodies: touching in the last step (head-on contacts only).
+  std::vector<signed char> m_touching;
   // Per pair of bodies (index a * count + b): the side a was on last step,
   // 0 when unknown.
   std::vector<signed char> m_sides;
   double m_accumulator = 0;
+};
+
+// An item body: a prop or a pick-up, placed on the track. A car that
+// touches volumes and comes within the collider's radius (plus half a car)
+// along the track and across it touches the item.
+class HeadlessProp : public PickupBody {
+ public:
+  HeadlessProp(HeadlessEntity& entity, HeadlessWorld& world, bool pickup);
+
+  PlacedEntity& Entity() override;
+  bool LoadBodyFile(std::string_view file) override;
+  void Place(const Vector3& position, const Vector3& forward, double scale) override;
+  void SetForward(const Vector3& forward) override { m_forward = forward; }
+  void EnableSteering(bool on) override { m_steering = on; }
+  void UseNamedCollider(std::string_view name) override;
+  void AddSphereCollider(double radius, double height, double mass) override;
+  void EnableContacts(bool on) override;
+  void ReceiveContactsFor(PlacedEntity& entity) override { m_receiver = entity.EntityId(); }
+  void StopContacts() override;
+  void EnableFrameUpdates(bool on) override { m_frameUpdates = on; }
+
+  // --- Headless side ---
+  // The collider radius of a named collider.
+  static constexpr double kNamedColliderRadius = 1;
+  bool IsPickup() const { return m_pickup; }
+  const std::string& BodyFile() const { return m_file; }
+  const Vector3& Position() const { return m_position; }
+  const Vector3& Forward() const { return m_forward; }
+  double Scale() const { return m_scale; }
+  bool Steering() const { return m_steering; }
+  const std::string& Collider() const { return m_collider; }
+  double Radius() const { return m_radius; }
+  bool ContactsOn() const { return m_contacts; }
+  int Receiver() const { return m_receiver; }
+  bool FrameUpdates() const { return m_frameUpdates; }
+  // Where the item lies on the track (set by Place): distance and lane.
+  bool OnTrack() const { return m_track != nullptr; }
+  double TrackDistance() const { return m_distance; }
+  double TrackLane() const { return m_lane; }
+
+ private:
+  friend class VehicleModel;
+  HeadlessEntity& m_entity;
+  HeadlessWorld& m_world;
+  bool m_pickup;
+  std::string m_file;
+  Vector3 m_position;
+  Vector3 m_forward{0, 0, 1};
+  double m_scale = 1;
+  bool m_steering = true;
+  std::string m_collider;
+  double m_radius = 0;
+  bool m_contacts = false;
+  int m_receiver = 0;
+  bool m_frameUpdates = true;
+  const TrackPath* m_track = nullptr;
+  double m_distance = 0;
+  double m_lane = 0;
+  // Bodies (by index in the model) touching it now.
+  std::bitset<VehicleModel::kMaxVolumeCars> m_touching;
 };
 
 }  // namespace racecore::headless

@@ -1,6 +1,7 @@
 #include "headless/world.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,7 @@ HeadlessWorld::HeadlessWorld(Journal& journal, std::uint64_t seed, std::string a
     : m_journal(journal), m_assetDir(std::move(assetDir)), m_model(seed) {
   m_snapshot.reserve(256);
   m_pendingInputs.reserve(16);
+  m_messages.reserve(kMaxTimedMessages);
 }
 
 HeadlessWorld::~HeadlessWorld() = default;
@@ -226,6 +228,59 @@ VehicleBody* HeadlessWorld::CreateVehicle(VehicleKind kind) {
   entity.m_vehicle = std::make_unique<HeadlessVehicle>(entity, *this, m_model, kind);
   m_model.Add(*entity.m_vehicle);
   return entity.m_vehicle.get();
+}
+
+HeadlessProp* HeadlessWorld::MakeItem(bool pickup) {
+  HeadlessEntity& entity = AddEntity(static_cast<int>(m_entities.size()) + 1, "");
+  entity.m_prop = std::make_unique<HeadlessProp>(entity, *this, pickup);
+  m_model.AddItem(*entity.m_prop);
+  return entity.m_prop.get();
+}
+
+void HeadlessWorld::PostTimedMessage(int code, std::string_view text, int target, int /*sender*/, double delay) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || !std::isfinite(delay)) {
+    Log("message " + std::to_string(code) + " to entity " + std::to_string(target) + " refused: value " +
+        std::string(text) + ", delay " + std::to_string(delay));
+    return;
+  }
+  const TimedMessage message{m_time + std::max(0.0, delay), code, value, target, ++m_messageNumber};
+  if (delay <= 0) {
+    DeliverMessage(message);
+    return;
+  }
+  if (m_messages.size() >= kMaxTimedMessages) {
+    if (!m_messagesFullNoted) Log("message " + std::to_string(code) + " and later ones dropped, the queue is full");
+    m_messagesFullNoted = true;
+    return;
+  }
+  m_messagesFullNoted = false;
+  const auto at = std::upper_bound(m_messages.begin(), m_messages.end(), message.due,
+                                   [](double due, const TimedMessage& m) { return due < m.due; });
+  m_messages.insert(at, message);
+}
+
+void HeadlessWorld::DeliverMessage(const TimedMessage& message) {
+  HeadlessEntity* entity = Entity(message.target);
+  if (entity == nullptr || !entity->m_vehicle) return;
+  entity->m_vehicle->TakeMessage(message.code, message.value, message.number);
+}
+
+void HeadlessWorld::RunMessages() {
+  std::size_t due = 0;
+  while (due < m_messages.size() && m_messages[due].due <= m_time + 1e-9) ++due;
+  for (std::size_t i = 0; i < due; ++i) DeliverMessage(m_messages[i]);
+  m_messages.erase(m_messages.begin(), m_messages.begin() + static_cast<std::ptrdiff_t>(due));
+}
+
+void HeadlessWorld::PlayWorldEffect(std::string_view file, const Vector3& /*at*/) {
+  m_journal.Add("world effect", file);
+}
+
+void HeadlessWorld::LoadSky(std::string_view texture) {
+  m_sky.assign(texture);
+  m_journal.Add("sky", texture);
 }
 
 void HeadlessWorld::RegisterRaceVehicle(VehicleBody& body) {
@@ -428,6 +483,8 @@ void HeadlessWorld::Unload() {
   m_names.clear();
   for (std::vector<int>& members : m_groups) members.clear();
   m_pendingInputs.clear();
+  m_messages.clear();
+  m_sky.clear();
   m_graphs.erase(std::remove_if(m_graphs.begin(), m_graphs.end(),
                                 [](const std::unique_ptr<RunningGraph>& g) { return g->data.levelScene; }),
                  m_graphs.end());
@@ -640,6 +697,7 @@ void HeadlessWorld::Frame(double seconds) {
 
 void HeadlessWorld::RunTimers(double seconds) {
   m_time += seconds;
+  RunMessages();
   const std::uint64_t generation = m_generation;
   // Delayed links that fell due, earliest first, then in firing order; those
   // they fire in turn wait for a later frame, however short their delay.

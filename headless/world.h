@@ -50,6 +50,8 @@ class HeadlessEntity : public PlacedEntity {
   const Vector3& PlacedPosition() const { return m_position; }
   const Vector3& PlacedForward() const { return m_forward; }
   HeadlessVehicle* Vehicle() { return m_vehicle.get(); }
+  // The item body of this entity, or null.
+  HeadlessProp* Prop() { return m_prop.get(); }
   const std::vector<LinkData>& Links() const { return m_links; }
   const std::vector<int>& Listeners() const { return m_listeners; }
   ContactClass AssignedContactClass() const { return m_contactClass; }
@@ -68,6 +70,7 @@ class HeadlessEntity : public PlacedEntity {
   std::vector<int> m_listeners;
   std::unique_ptr<EntityBehaviour> m_script;
   std::unique_ptr<HeadlessVehicle> m_vehicle;
+  std::unique_ptr<HeadlessProp> m_prop;
   ContactClass m_contactClass = kNoHandle;
   bool m_contactsOn = false;
 };
@@ -155,6 +158,17 @@ class HeadlessWorld : public EntityWorld {
   void EnableContacts(PlacedEntity& entity) override;
   void StopContacts(PlacedEntity& entity) override;
   RaceCamera& Camera() override { return m_camera; }
+  PropBody* CreatePropBody() override { return MakeItem(false); }
+  PickupBody* CreatePickupBody() override { return MakeItem(true); }
+  void PostTimedMessage(int code, std::string_view text, int target, int sender, double delay) override;
+  void PlayWorldEffect(std::string_view file, const Vector3& at) override;
+  void LoadSky(std::string_view texture) override;
+
+  // Timed messages waiting at most; later ones are dropped with one line.
+  static constexpr std::size_t kMaxTimedMessages = 256;
+  // The sky texture last loaded ("" before any).
+  const std::string& Sky() const { return m_sky; }
+  std::size_t WaitingMessages() const { return m_messages.size(); }
 
   // --- The level scene, for the bridge ---
   // The behaviours bound to entities by type name.
@@ -239,7 +253,18 @@ class HeadlessWorld : public EntityWorld {
     HeadlessWorld& m_world;
   };
 
+  struct TimedMessage {
+    double due = 0;
+    int code = 0;
+    double value = 0;
+    int target = 0;
+    std::uint64_t number = 0;
+  };
   HeadlessEntity& AddEntity(int id, std::string type);
+  HeadlessProp* MakeItem(bool pickup);
+  // A message reaches its target's vehicle body.
+  void DeliverMessage(const TimedMessage& message);
+  void RunMessages();
   void FinishLoading();
   // An input to an entity: at once for delay 0, else by the world's timers.
   void Deliver(int target, std::string_view input, const Value& value, double delay);
@@ -292,6 +317,10 @@ class HeadlessWorld : public EntityWorld {
   std::vector<std::unique_ptr<TrackPath>> m_droppedPaths;
   std::vector<std::unique_ptr<EntityBehaviour>> m_droppedScripts;
   std::vector<int> m_snapshot;
+  std::vector<TimedMessage> m_messages;
+  std::uint64_t m_messageNumber = 0;
+  bool m_messagesFullNoted = false;
+  std::string m_sky;
 };
 
 }  // namespace racecore::headless

@@ -5,16 +5,6 @@
 
 namespace racecore {
 
-namespace {
-
-bool BoolProperty(const PlacedEntity& entity, std::string_view key, bool fallback) {
-  const std::optional<Value> value = entity.Properties(key);
-  if (value && std::holds_alternative<bool>(*value)) return std::get<bool>(*value);
-  return fallback;
-}
-
-}  // namespace
-
 AICheckInBox::AICheckInBox(Game& game) : m_game(game) {
   DeclareEvent("Enter", &AICheckInBox::Event_Enter);
   DeclareEvent("Leave", &AICheckInBox::Event_Leave);

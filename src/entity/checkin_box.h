@@ -20,9 +20,10 @@ class AICheckInBox : public EntityBehaviour {
   void SetTriggerOnce(bool once);
   void Enable(bool on) { m_bEnable = on; }
 
-  // Entity events (car id, value): 1 when passed on, 0 when ignored.
-  int Event_Enter(const Value& id, const Value& value);
-  int Event_Leave(const Value& id, const Value& value);
+  // Entity events (car id, value): 1 when passed on, 0 when ignored. The
+  // items and zones built on the volume change them.
+  virtual int Event_Enter(const Value& id, const Value& value);
+  virtual int Event_Leave(const Value& id, const Value& value);
   void Event_Disable(const Value& value);
   void Event_Enable(const Value& value);
 
@@ -30,7 +31,7 @@ class AICheckInBox : public EntityBehaviour {
   bool m_bEnable = true;
   int m_iTriggerCount = 0;
 
- private:
+ protected:
   // The volume passes events: enabled, and not closed by a counted entry.
   bool Open() const;
 

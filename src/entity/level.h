@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entity/race_direction.h"
 #include "host/entity_world.h"
 #include "scripts/level_data.h"
 #include "scripts/util.h"
@@ -18,7 +19,7 @@ namespace racecore {
 class Car;
 class Game;
 
-class Level : public EntityBehaviour {
+class Level : public EntityBehaviour, public RaceDirection {
  public:
   // The slot values of an event race: 0 the player, 1 to 5 the rivals.
   static constexpr std::array<int, 6> playerStartPos{0, 1, 2, 3, 4, 5};
@@ -60,7 +61,7 @@ class Level : public EntityBehaviour {
   // Cars still racing.
   int GetCarNum() const { return m_carCount; }
   // Checkpoint order: 0 forwards (1, 2, 3), other reversed (1, 3, 2).
-  int GetDirection() const { return m_direction; }
+  int GetDirection() const override { return m_direction; }
   // The race clock in seconds.
   double GetRaceTimer() const { return Get_protection(m_raceTimer); }
   // Rebuilds m_carRankList as places 1..n of every car: finished cars keep

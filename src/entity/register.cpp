@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "entity/checkin_box.h"
+#include "entity/items.h"
 #include "entity/level.h"
+#include "entity/level_line.h"
 #include "entity/round.h"
 #include "entity/startpoint.h"
+#include "entity/traffic_zones.h"
 #include "entity/zones.h"
 
 namespace racecore {
@@ -20,6 +23,17 @@ void RegisterEntityBehaviours(EntityBehaviourRegistry& registry, Game& game) {
   registry.Add("fly_over", [&game] { return std::make_unique<FlyOver>(game); });
   registry.Add("turn_detect", [&game] { return std::make_unique<TurnDetect>(game); });
   registry.Add("camera_ent", [&game] { return std::make_unique<CameraEnt>(game); });
+  registry.Add("level_line", [&game] { return std::make_unique<LevelLine>(game); });
+  registry.Add("block_car_off", [&game] { return std::make_unique<BlockCarSwitch>(game, false); });
+  registry.Add("block_car_on", [&game] { return std::make_unique<BlockCarSwitch>(game, true); });
+  registry.Add("blockvehicle", [&game] { return std::make_unique<BlockVehicle>(game); });
+  registry.Add("blockvehicle_w", [&game] { return std::make_unique<BlockVehicle>(game); });
+  registry.Add("nos", [&game] { return std::make_unique<NosBottle>(game, NosBottle::kNos); });
+  registry.Add("nos_heavy", [&game] { return std::make_unique<NosBottle>(game, NosBottle::kNosHeavy); });
+  registry.Add("nos_tutorial", [&game] { return std::make_unique<NosBottle>(game, NosBottle::kNosTutorial); });
+  registry.Add("accelerator", [&game] { return std::make_unique<Accelerator>(game); });
+  registry.Add("block", [&game] { return std::make_unique<RoadBlock>(game); });
+  registry.Add("goldcoin", [&game] { return std::make_unique<GoldCoin>(game); });
 }
 
 }  // namespace racecore

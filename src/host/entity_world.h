@@ -19,6 +19,8 @@ namespace racecore {
 
 class EntityWorld;
 class PlacedEntity;
+class PropBody;
+class PickupBody;
 class SlotEffectSet;
 class VehicleBody;
 
@@ -227,10 +229,61 @@ class VehicleBody {
   virtual double HeadingDeviation() const = 0;
   // Track distance to another body in metres, not signed.
   virtual double TrackGap(const VehicleBody& other) const = 0;
+
+  // --- Traffic ---
+  // Who drives the body: 0 a player (the body's kind decides), 1 the
+  // computer, so that not even a LAN body counts as player kind.
+  virtual void SetDriverKind(int kind) = 0;
+  // A hidden body stands still and takes part in no contact and no volume.
+  virtual void ShowInWorld(bool shown) = 0;
+  virtual bool IsShownInWorld() const = 0;
+  // The lane the body keeps, in metres from the middle of the track path,
+  // positive to the right of the race's direction.
+  virtual void SetLaneOffset(double offset) = 0;
+  // Drives with the race (true) or towards it (false) along its lane.
+  virtual void SetTravelDirection(bool withRace) = 0;
+  // The hazard lights blink (a crashed traffic car).
+  virtual void SetHazardBlink(bool on) = 0;
+  // The point `distance` metres along the track path from the body,
+  // `offset` metres to the right of the race's direction, wrapping at the
+  // lap; and the track's unit heading there.
+  virtual Vector3 TrackPointAhead(double distance, double offset) const = 0;
+  virtual Vector3 TrackHeadingAhead(double distance) const = 0;
   // The speed in m/s that drives `laps` laps of this track in `scoreMs`
   // milliseconds.
   virtual double PaceForScore(double scoreMs, int laps) const = 0;
 };
+
+// A body of a placed item that cars touch but never drive: a prop (speed
+// pad, road block, coin) or a pick-up (a NOS bottle). The world reports the
+// cars touching it to the entity named by ReceiveContactsFor: "Enter" and
+// "Leave" (car id) for a prop, "OnItemCollision" (car id) for a pick-up.
+class PropBody {
+ public:
+  virtual ~PropBody() = default;
+  virtual PlacedEntity& Entity() = 0;
+  // Loads the item's model; false when there is no such model.
+  virtual bool LoadBodyFile(std::string_view file) = 0;
+  // Placement: position, forward direction and scale.
+  virtual void Place(const Vector3& position, const Vector3& forward, double scale) = 0;
+  virtual void SetForward(const Vector3& forward) = 0;
+  virtual void EnableSteering(bool on) = 0;
+  // The collider: the model's named one, or a sphere of a radius at a
+  // height above the placement, with a mass.
+  virtual void UseNamedCollider(std::string_view name) = 0;
+  virtual void AddSphereCollider(double radius, double height, double mass) = 0;
+  virtual void EnableContacts(bool on) = 0;
+  // The entity whose behaviour hears the contacts.
+  virtual void ReceiveContactsFor(PlacedEntity& entity) = 0;
+  // No more contacts until they are enabled again; a car touching it leaves.
+  virtual void StopContacts() = 0;
+  // The body's own frame updates (animation); contacts and the behaviour
+  // of its entity go on either way.
+  virtual void EnableFrameUpdates(bool on) = 0;
+};
+
+// A pick-up: a prop whose touches are reported as "OnItemCollision".
+class PickupBody : public PropBody {};
 
 // The race camera. Each view replaces the one before; with interpolate the
 // camera blends into it at the blend rate instead of cutting.
@@ -291,6 +344,20 @@ class EntityWorld {
   virtual void StopContacts(PlacedEntity& entity) = 0;
 
   virtual RaceCamera& Camera() = 0;
+
+  // --- Items and messages ---
+  // A new item body, placed at the origin, touching nothing yet.
+  virtual PropBody* CreatePropBody() = 0;
+  virtual PickupBody* CreatePickupBody() = 0;
+  // A message of a code with a text value to the entity `target`, after
+  // `delay` seconds (0: at once). A vehicle body takes 1005 and 1006 as the
+  // speed factors of their code ("1.3"); a delayed message is dropped when
+  // the target got a newer one of its code after it was posted.
+  virtual void PostTimedMessage(int code, std::string_view text, int target, int sender, double delay) = 0;
+  // A one-off effect at a point of the world.
+  virtual void PlayWorldEffect(std::string_view file, const Vector3& at) = 0;
+  // The sky texture of the level.
+  virtual void LoadSky(std::string_view texture) = 0;
 };
 
 }  // namespace racecore

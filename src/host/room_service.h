@@ -4,6 +4,7 @@
 // where it arrives.
 
 #include <string>
+#include <string_view>
 
 namespace racecore {
 
@@ -36,6 +37,9 @@ class LanRoomService {
   virtual int CountRaceSeats() const = 0;
   // Fills a seat's record; false when there is no such seat.
   virtual bool ReadSeat(int seat, SeatRecord& record) const = 0;
+  // The room host announces a traffic car it made, by its type name; each
+  // other member's game hears it as block_car_mgr.OnCreateCar.
+  virtual void ShareTrafficCar(std::string_view typeName) = 0;
 };
 
 }  // namespace racecore

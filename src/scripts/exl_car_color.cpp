@@ -1,4 +1,4 @@
-// The paint rows: "smart" for the traffic car of that type, then every player
+// The paint rows: "smart" and the painted traffic types, then every player
 // car in catalogue order.
 // Data only: seven colours and three decals per player car, so a car record's
 // colour index 1-7 picks a colour and 8-10 a decal.
@@ -20,6 +20,16 @@ constexpr CarColorEntry kSmartColors[]{
     {{5, 50, 175, 1, 9, 86, 51, 135, 255}, {0, 0}},  // blue
     {{178, 178, 164, 96, 98, 95, 209, 220, 219}, {0, 0}},  // silver
     {{25, 12, 19, -100, -100, -100, 61, 52, 75}, {0, 0}},  // black
+};
+constexpr CarColorEntry kTaxiColors[]{
+    {{250, 200, 20, 120, 90, 0, 255, 230, 80}, {0, 0}},  // yellow
+    {{30, 120, 60, 10, 50, 20, 90, 200, 120}, {0, 0}},  // green
+};
+constexpr CarColorEntry kTownColors[]{
+    {{233, 227, 235, 128, 109, 115, 255, 246, 254}, {0, 0}},  // white
+    {{186, 0, 14, 54, 0, 0, 255, 81, 30}, {0, 0}},  // red
+    {{5, 50, 175, 1, 9, 86, 51, 135, 255}, {0, 0}},  // blue
+    {{178, 178, 164, 96, 98, 95, 209, 220, 219}, {0, 0}},  // silver
 };
 constexpr CarColorEntry kAudiTtColors[]{
     {{2, 76, 161, -100, -100, -100, 5, 150, 151}, {2, 2}},
@@ -332,6 +342,11 @@ constexpr CarPainting kPaganihuayraPainting[]{
 
 constexpr std::array kRows{
     CarColorRow{"smart", kSmartColors, {}, 0.3},
+    CarColorRow{"taxi_1", kTaxiColors, {}, 0.3},
+    CarColorRow{"taxi_2", kTaxiColors, {}, 0.3},
+    CarColorRow{"golf", kTownColors, {}, 0.3},
+    CarColorRow{"car", kTownColors, {}, 0.3},
+    CarColorRow{"suv", kTownColors, {}, 0.35},
     CarColorRow{"audi_tt", kAudiTtColors, kAudiTtPainting, 0.3},
     CarColorRow{"porsche", kPorscheColors, kPorschePainting, 0.31},
     CarColorRow{"camaro", kCamaroColors, kCamaroPainting, 0.34},

@@ -33,7 +33,7 @@ struct CarColorRow {
   double height = 0;                      // showroom height offset of the car's model
 };
 
-// The paint rows in table order; the first is the traffic type "smart".
+// The paint rows in table order: the traffic types first ("smart" leads), then the player cars.
 std::span<const CarColorRow> ExlCarColor();
 // The row of a car key or traffic type, or null.
 const CarColorRow* FindCarColor(std::string_view name);

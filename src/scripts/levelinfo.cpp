@@ -133,6 +133,7 @@ void LevelInfo::Init(Level& level) {
   // Scoring writes these into the level record: the last race's must not carry over.
   for (int n = 1; n <= 8; ++n) *TimePoint(n) = 0;
   m_pkDist = 0;
+  m_itemTally = {};
   m_game.block_car_mgr.Init();
   m_game.Log("levelinfo:Init over!!!!");
 }

@@ -64,6 +64,17 @@ inline constexpr std::array<CarState, 4> CAR_STATE_INFO{{
     {{216.0 / 255, 1, 0}, "car_state_fixing"},
 }};
 
+// What the player's car took from the track's items in the running race.
+// Gold is the coin tally of the race: shown, never paid.
+struct RaceItemTally {
+  int nos = 0;
+  double nosAmount = 0;
+  int pads = 0;
+  int blocks = 0;
+  int coins = 0;
+  int gold = 0;
+};
+
 class LevelInfo {
  public:
   explicit LevelInfo(Game& game) : m_game(game) {}
@@ -218,6 +229,7 @@ class LevelInfo {
   bool m_bshowinter = true;
   std::optional<int> m_direction;
   int m_playerID = 0;
+  RaceItemTally m_itemTally;
   // Slots that guide nodes fill with themselves and clear.
   EntityBehaviour* m_tempEnt = nullptr;
   EntityBehaviour* m_tempEntity = nullptr;

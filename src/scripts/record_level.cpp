@@ -162,7 +162,9 @@ void RecordLevel::Save(SaveSection& tbl) {
     if (it != m_levels.end()) {
       for (std::size_t i = 0; i < it->second.size(); ++i) {
         const LevelRecord& r = it->second[i];
-        if (!r.win) continue;
+        // Won levels, and a level whose helmet a lost race won: its bonus must
+        // not be paid twice after a reload.
+        if (!r.win && r.helmet <= 0) continue;
         ++k;
         tbl.SetNumber(EntryKey(t, k, "id"), static_cast<double>(i + 1));
         tbl.SetBool(EntryKey(t, k, "win"), r.win);

@@ -133,7 +133,8 @@ TEST(GameDataCheck, BrokenCopiesOfACarAndItsPaintGiveOneLineEach) {
   EXPECT_NE(lines[0].find("exl_car_data row 23 \"audi_tt_copy\""), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("class 5"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("empty model"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("exl_car_color row 24 \"audi_tt_copy\""), std::string::npos) << lines[1];
+  const std::string colorRow = "exl_car_color row " + std::to_string(ExlCarColor().size() + 1);
+  EXPECT_NE(lines[1].find(colorRow + " \"audi_tt_copy\""), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find("6 colours"), std::string::npos) << lines[1];
 }
 

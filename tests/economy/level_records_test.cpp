@@ -10,7 +10,7 @@
 namespace racecore::economy_test {
 namespace {
 
-TEST(LevelRecordsSave, KeepsOnlyWonLevels) {
+TEST(LevelRecordsSave, KeepsWonLevelsAndLevelsHoldingAHelmet) {
   auto s = Started();
   RecordLevel& levels = s->game.record_level;
   LevelRecord& lost = *levels.GetRecord(1, 1);
@@ -20,11 +20,15 @@ TEST(LevelRecordsSave, KeepsOnlyWonLevels) {
   won.win = true;
   won.play = 2;
   won.star = 2;
+  LevelRecord& helmet = *levels.GetRecord(1, 5);
+  helmet.play = 1;
+  helmet.helmet = 1;
 
   const SaveSection section = Snapshot(s->game).at("record_level");
-  EXPECT_EQ(section.GetNumber("count1"), 1);
+  EXPECT_EQ(section.GetNumber("count1"), 2);
   EXPECT_EQ(section.GetNumber("t1l1id"), 3);
-  EXPECT_FALSE(section.Has("t1l2id"));
+  EXPECT_EQ(section.GetNumber("t1l2id"), 5);
+  EXPECT_FALSE(section.Has("t1l3id"));
 
   auto reloaded = StartedOn({{"record_level", section}});
   RecordLevel& back = reloaded->game.record_level;
@@ -34,6 +38,9 @@ TEST(LevelRecordsSave, KeepsOnlyWonLevels) {
   EXPECT_EQ(back.GetRecord(1, 3)->play, 2);
   EXPECT_EQ(back.GetRecord(1, 3)->star, 2);
   EXPECT_FALSE(back.IsLevelNew(1, 3));
+  EXPECT_FALSE(back.GetRecord(1, 5)->win);
+  EXPECT_EQ(back.GetRecord(1, 5)->helmet, 1) << "a helmet won in a lost race is kept";
+  EXPECT_EQ(back.GetRecord(1, 5)->play, 1);
 }
 
 TEST(LevelRecordsLoad, ACityLapShorterThanThirtySecondsIsNoRecord) {

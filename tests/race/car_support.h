@@ -68,6 +68,16 @@ class ScriptedBody : public VehicleBody {
   double HeadingDeviation() const override { return headingDeviation; }
   double TrackGap(const VehicleBody& /*other*/) const override { return trackGap; }
   double PaceForScore(double /*scoreMs*/, int /*laps*/) const override { return pace; }
+  void SetDriverKind(int kind) override { m_inner.SetDriverKind(kind); }
+  void ShowInWorld(bool shown) override { m_inner.ShowInWorld(shown); }
+  bool IsShownInWorld() const override { return m_inner.IsShownInWorld(); }
+  void SetLaneOffset(double offset) override { m_inner.SetLaneOffset(offset); }
+  void SetTravelDirection(bool withRace) override { m_inner.SetTravelDirection(withRace); }
+  void SetHazardBlink(bool on) override { m_inner.SetHazardBlink(on); }
+  Vector3 TrackPointAhead(double distance, double offset) const override {
+    return m_inner.TrackPointAhead(distance, offset);
+  }
+  Vector3 TrackHeadingAhead(double distance) const override { return m_inner.TrackHeadingAhead(distance); }
 
  private:
   VehicleBody& m_inner;

@@ -4,11 +4,23 @@
 
 #include "entity/level.h"
 #include "race/race_support.h"
+#include "scripts/block_car_data.h"
 #include "scripts/game.h"
 #include "scripts/player/car.h"
 
 namespace racecore::race_test {
 namespace {
+
+// Lines before, the traffic pool's reset lines of a city (one per traffic
+// type), lines after.
+std::vector<std::string> WithTrafficReset(std::vector<std::string> before, std::string_view city,
+                                          const std::vector<std::string>& after) {
+  for (const std::string_view type : BlockVehicleTypes(city)) {
+    before.push_back("block_car_mgr:reset count of " + std::string(type) + " 0");
+  }
+  before.insert(before.end(), after.begin(), after.end());
+  return before;
+}
 
 using ControlTest = RaceTest;
 
@@ -161,7 +173,7 @@ TEST_F(RunningRaceTest, StepsThatReachAGoneRaceSkipWithOneLineEach) {
   mark = Mark();
   info().StopLevel();
   EXPECT_EQ(LogsSince(s, mark),
-            std::vector<std::string>{"levelinfo StopLevel: no level running, no car lists to drop"});
+            WithTrafficReset({"levelinfo StopLevel: no level running, no car lists to drop"}, info().m_City, {}));
 }
 
 TEST_F(RunningRaceTest, TheAnnouncerHasNoGateOnceTheRaceIsLeft) {
@@ -278,7 +290,7 @@ TEST_F(RaceTest, InitBindsTheLevelAndResetsTheRaceIncludingSplitsAndHeadToHeadDi
   EXPECT_EQ(info().m_pkDist, 0);
   // The last race's results stay until the next race is scored.
   EXPECT_EQ(info().m_raceRank, 2);
-  EXPECT_EQ(LogsSince(s, mark), std::vector<std::string>{"levelinfo:Init over!!!!"});
+  EXPECT_EQ(LogsSince(s, mark), WithTrafficReset({}, info().m_City, {"levelinfo:Init over!!!!"}));
   info().StopLevel();
 }
 

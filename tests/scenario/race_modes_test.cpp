@@ -72,6 +72,12 @@ TEST_F(RaceModesTest, AnEliminationRaceTakesACarEvery21TicksAndTheThirdPlaceIsTh
   ASSERT_EQ(info().m_Mode, MODE_TAOTAI);
   ASSERT_EQ(level.m_carList.size(), 6u);
   Car* player = PlayerCar(s);
+  // The player's driver holds its lane: no traffic and no speed pads, which
+  // the rivals' lanes cross and the player's doesn't, decide the places.
+  s.game.block_car_mgr.Switch(false);
+  for (headless::HeadlessEntity* entity : s.world.Entities()) {
+    if (entity->TypeName() == "accelerator") s.FireInput(entity->EntityId(), "Disable");
+  }
   Drive(1);
   std::vector<double> outAt;
   int count = level.GetCarNum();

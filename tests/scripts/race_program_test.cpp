@@ -85,6 +85,40 @@ TEST(RaceProgram, ASavedCareerGoesOnFromRaceToRace) {
   EXPECT_LE(second["records"]["level_time"].get<double>(), first["records"]["level_time"].get<double>());
 }
 
+std::size_t IndexOf(const std::vector<std::string>& lines, std::string_view start) {
+  const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
+  return static_cast<std::size_t>(it - lines.begin());
+}
+
+TEST(RaceProgram, TrafficAndItemLinesFollowTheResultTable) {
+  ScratchDir dir;
+  ASSERT_EQ(RunRace(dir, "--test-mode --seed 1"), 0);
+  const std::vector<std::string> lines = Lines(dir, "out.txt");
+  const std::size_t results = IndexOf(lines, "results:");
+  const std::size_t traffic = IndexOf(lines, "traffic: placed ");
+  const std::size_t items = IndexOf(lines, "items: nos ");
+  const std::size_t payout = IndexOf(lines, "payout:");
+  ASSERT_LT(payout, lines.size());
+  EXPECT_EQ(traffic, results + 7) << "after the six rows";
+  EXPECT_EQ(items, traffic + 1);
+  EXPECT_EQ(payout, items + 1);
+  EXPECT_EQ(lines[traffic].find("placed 0,"), std::string::npos) << lines[traffic];
+
+  ASSERT_EQ(RunRace(dir, "--test-mode --seed 1 --json"), 0);
+  const nlohmann::json doc = Document(dir);
+  ASSERT_FALSE(doc.is_discarded());
+  EXPECT_GT(doc["traffic"]["placed"].get<int>(), 0);
+  EXPECT_TRUE(doc["items"].contains("gold"));
+
+  // A new player's first race has no traffic.
+  ASSERT_EQ(RunRace(dir, "--new-player --seed 1"), 0);
+  const std::vector<std::string> first = Lines(dir, "out.txt");
+  const std::size_t none = IndexOf(first, "traffic: placed ");
+  ASSERT_LT(none, first.size());
+  EXPECT_TRUE(first[none].starts_with("traffic: placed 0, crashes 0, handed back 0, most on the road 0"))
+      << first[none];
+}
+
 TEST(RaceProgram, BadOptionsLevelsAndCarsAreRefusedWithOneMessageAndExit2) {
   ScratchDir dir;
   std::filesystem::create_directory(dir.File("folder.db"));

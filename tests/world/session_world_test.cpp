@@ -70,10 +70,10 @@ TEST_F(WorldSession, TheBridgeLoadsTheLevelSceneOverFramesAndRecordsItsCalls) {
 }
 
 TEST_F(WorldSession, AMissingLevelFileIsRefusedWithOneLineAndNothingLoads) {
-  session.bridge.LoadLevelScene("scene/levels/race0/race0.lv");
+  session.bridge.LoadLevelScene("scene/levels/race9/race9.lv");
   EXPECT_FALSE(session.bridge.IsLevelLoading());
   EXPECT_FALSE(session.RunUntilLoaded(10));
-  EXPECT_THAT(session.LogLines(), ElementsAre(HasSubstr("race0.lv refused: there is no such file")));
+  EXPECT_THAT(session.LogLines(), ElementsAre(HasSubstr("race9.lv refused: there is no such file")));
 }
 
 TEST_F(WorldSession, DriverApiFiresInputsAndFindsBodiesAndThePlayersDriver) {

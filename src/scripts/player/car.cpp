@@ -773,6 +773,14 @@ int Car::GetCheckPoint3() {
 }
 
 bool Car::Forward() const {
+  // The race director registered as "ent_level" (the level or a line level).
+  if (m_entitySys != nullptr) {
+    if (PlacedEntity* entity = m_entitySys->FindNamedEntity("ent_level")) {
+      if (const auto* director = dynamic_cast<const RaceDirection*>(m_entitySys->ScriptOf(*entity))) {
+        return director->GetDirection() == 0;
+      }
+    }
+  }
   const Level* level = m_game.levelinfo.m_levelManager;
   return level == nullptr || level->GetDirection() == 0;
 }

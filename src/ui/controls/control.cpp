@@ -21,6 +21,23 @@ void Control::Post(std::string_view message, double p0, double p1) const {
   if (m_object != nullptr) m_object->PostMessage(message, p0, p1);
 }
 
+int Control::CheckRadio(int state, bool check, bool post, std::string_view normal, std::string_view selected) const {
+  if (m_object == nullptr) return state;
+  if (check && state == 0) {
+    if (Widget* parent = m_object->WidgetParent()) {
+      m_object->SendToWidget(*parent, msg::RADIO_CHECK, static_cast<double>(m_object->WidgetId()), 0.0);
+    }
+    if (post) Post(msg::BN_CLICK, m_object->WidgetId());
+    Show(selected);
+    return 1;
+  }
+  if (!check && state == 1) {
+    Show(normal);
+    return 0;
+  }
+  return state;
+}
+
 void Control::PlaySound(std::string_view file) const {
   if (!file.empty()) m_game.bridge.PlaySoundEffect(file, 0);
 }

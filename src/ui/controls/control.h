@@ -58,6 +58,11 @@ class Control : public WidgetBehaviour {
   // Input on and tint 1, or input off and tint 0.4, children included.
   void GreyOut(bool enable) const;
   double Clock() const;
+  // The check rule of a radio shown by text keys, for `state` (0 normal,
+  // 1 checked, 2 disabled): checking a normal radio tells its parent
+  // RADIO_CHECK with its ID and, with `post`, its owner BN_CLICK; unchecking
+  // a checked one shows `normal` again. Answers the new state.
+  int CheckRadio(int state, bool check, bool post, std::string_view normal, std::string_view selected) const;
 
   Widget* m_object = nullptr;
 

@@ -114,18 +114,7 @@ int ListRadioButton::Event_Radio_SetCheck(std::string_view message, const Value&
 }
 
 void ListRadioButton::SetCheck(bool check, bool post) {
-  if (m_object == nullptr) return;
-  if (check && m_state == RADIO_NORMAL) {
-    if (Widget* parent = m_object->WidgetParent()) {
-      m_object->SendToWidget(*parent, msg::RADIO_CHECK, static_cast<double>(m_object->WidgetId()), 0.0);
-    }
-    if (post) Post(msg::BN_CLICK, m_object->WidgetId());
-    m_state = RADIO_CHECKED;
-    Show(m_selected);
-  } else if (!check && m_state == RADIO_CHECKED) {
-    m_state = RADIO_NORMAL;
-    Show(m_normal);
-  }
+  m_state = CheckRadio(m_state, check, post, m_normal, m_selected);
 }
 
 void ListRadioButton::Enable(bool enable) {

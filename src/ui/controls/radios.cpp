@@ -44,20 +44,7 @@ int RadioButton::EventInit(int id, double, double) {
   return 1;
 }
 
-void RadioButton::SetCheck(bool check, bool post) {
-  if (m_object == nullptr) return;
-  if (check && m_state == RADIO_NORMAL) {
-    if (Widget* parent = m_object->WidgetParent()) {
-      m_object->SendToWidget(*parent, msg::RADIO_CHECK, static_cast<double>(m_object->WidgetId()), 0.0);
-    }
-    if (post) Post(msg::BN_CLICK, m_object->WidgetId());
-    m_state = RADIO_CHECKED;
-    Show(m_selected);
-  } else if (!check && m_state == RADIO_CHECKED) {
-    m_state = RADIO_NORMAL;
-    Show(m_normal);
-  }
-}
+void RadioButton::SetCheck(bool check, bool post) { m_state = CheckRadio(m_state, check, post, m_normal, m_selected); }
 
 void RadioButton::Enable(bool enable) {
   if (m_object == nullptr) return;
