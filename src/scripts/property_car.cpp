@@ -287,12 +287,13 @@ std::array<double, 3> PaintSwatch(const CarPaint& paint) {
 
 std::optional<ShownPrice> PropertyCar::GetCarPrice(int index) const {
   const CarRow* row = Row(index);
-  const std::optional<double> gold = NumberByNum(index, "gold");
-  const std::optional<double> cry = NumberByNum(index, "cry");
-  if (row == nullptr || !gold || !cry) {
+  if (row == nullptr) {
     m_game.Log("property_car GetCarPrice: no car " + std::to_string(index));
     return std::nullopt;
   }
+  const std::optional<double> gold = NumberByNum(index, "gold");
+  const std::optional<double> cry = NumberByNum(index, "cry");
+  if (!gold || !cry) return std::nullopt;
   ShownPrice price;
   price.gold = m_game.promotion.GetGold(row->name, m_game.vip_info.GetCarGold(*gold));
   price.crystal = m_game.promotion.GetCrystal(row->name, m_game.vip_info.GetCarCrystal(*cry));

@@ -57,8 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Garage, CarPriceTable,
 
 TEST(CarPrice, AnUnknownCarHasNoPriceAndSaysSo) {
   auto s = Started();
+  const std::size_t before = s->LogLines().size();
   EXPECT_FALSE(s->game.property_car.GetCarPrice(99));
   EXPECT_EQ(LogsWith(*s, "GetCarPrice"), 1);
+  EXPECT_EQ(s->LogLines().size(), before + 1) << "one line, nothing else";
 }
 
 struct StepCase {
