@@ -45,7 +45,7 @@ struct RunOptions {
 // One trace line for a host call, or "" when the trace leaves it out.
 std::string TraceLine(const HostCall& call, bool verbose) {
   if (call.kind == "open window" || call.kind == "open dialog" || call.kind == "close" || call.kind == "music" ||
-      call.kind == "sound") {
+      call.kind == "sound" || call.kind == "showroom" || call.kind == "effect") {
     return call.kind + " " + call.name;
   }
   if (call.kind == "request") {

@@ -8,6 +8,7 @@ namespace racecore::headless {
 
 bool HeadlessBridge::RequestSystem(int code) {
   m_journal.Add("request", std::to_string(code), static_cast<double>(code));
+  m_nativeAnswers.OnRequest(code);
   const auto it = m_answers.find(code);
   return it != m_answers.end() && it->second;
 }
@@ -163,6 +164,15 @@ void HeadlessBridge::AdvanceLocalTime(double seconds) {
 void HeadlessBridge::SetLocalTime(const LocalTime& time) {
   m_localStart = static_cast<double>(ToEpochSeconds(time)) - m_clock;
   m_localOffset = 0;
+}
+
+void HeadlessBridge::PlayUnitEffect(std::string_view file, const Vector3& offset, PlacedEntity* unit) {
+  if (unit == nullptr || !std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) {
+    m_journal.Add("log", "PlayUnitEffect: effect " + std::string(file) + " without a unit or offset refused");
+    return;
+  }
+  m_unitEffects.push_back({std::string(file), offset, unit->EntityId()});
+  m_journal.Add("effect", std::string(file), static_cast<double>(unit->EntityId()));
 }
 
 }  // namespace racecore::headless

@@ -2,17 +2,21 @@
 // The headless native layer: records every request, sound, music track and
 // notice; answers availability requests and promotion values from settable
 // tables; keeps volumes and graphics quality as real state; saves and loads
-// through the save store; hands the level-scene calls to the entity world.
+// through the save store; hands the level-scene calls to the entity world;
+// holds the showroom stand-in, the unit effects played and the player's name.
 
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "headless/cross_promo.h"
 #include "headless/journal.h"
+#include "headless/native_answers.h"
 #include "headless/ranking.h"
 #include "headless/rooms.h"
 #include "headless/save_store.h"
+#include "headless/showroom.h"
 #include "headless/tournament.h"
 #include "headless/world.h"
 #include "host/host_bridge.h"
@@ -64,6 +68,10 @@ class HeadlessBridge : public HostBridge {
   void EnableColorGrade(bool on) override;
   void StartMotionBlur(double strength, double fade) override;
   void StopMotionBlur() override;
+  Showroom* GetShowroom() override { return m_showroomOn ? &m_showroom : nullptr; }
+  // Traced as "effect FILE" with the offset and the unit's id.
+  void PlayUnitEffect(std::string_view file, const Vector3& offset, PlacedEntity* unit) override;
+  std::string GetPlayerDisplayName() const override { return m_playerName; }
   LocalTime GetLocalTime() const override;
 
   // The local time at the session's start; it then runs with the game clock.
@@ -79,6 +87,19 @@ class HeadlessBridge : public HostBridge {
   void SetAnswer(int code, bool answer) { m_answers[code] = answer; }
   // A remote promotion value; unset values read as -1.
   void SetPromotionValue(std::string section, std::string key, double value);
+  // The later answers to video and rename requests.
+  NativeAnswers& Answers() { return m_nativeAnswers; }
+  // The showroom stand-in, and whether the host offers it (on at start).
+  HeadlessShowroom& ShowroomStandIn() { return m_showroom; }
+  void SetShowroomAvailable(bool on) { m_showroomOn = on; }
+  // The player's display name (UTF-8; "Player" at start).
+  void SetPlayerDisplayName(std::string name) { m_playerName = std::move(name); }
+  struct UnitEffect {
+    std::string file;
+    Vector3 offset;
+    int unit = 0;  // the unit's EntityId
+  };
+  const std::vector<UnitEffect>& UnitEffects() const { return m_unitEffects; }
 
   int GraphicsQuality() const { return m_graphics; }
   const std::vector<std::string>& FilterWords() const { return m_filterWords; }
@@ -114,6 +135,11 @@ class HeadlessBridge : public HostBridge {
   bool m_motionBlur = false;
   double m_blurStrength = 0;
   double m_blurFade = 0;
+  HeadlessShowroom m_showroom{m_journal, m_world};
+  bool m_showroomOn = true;
+  std::string m_playerName = "Player";
+  std::vector<UnitEffect> m_unitEffects;
+  NativeAnswers m_nativeAnswers;
 };
 
 }  // namespace racecore::headless

@@ -381,9 +381,10 @@ void HeadlessWidget::PlayClip(std::string_view clip, bool loop, bool restart) {
     running->paused = false;
     running->seek.reset();
     running->nextEvent = 0;
+    running->stopAt.reset();
     return;
   }
-  m_running.push_back({std::string(clip), 0, ClipLength(clip), loop, false, std::nullopt, 0});
+  m_running.push_back({std::string(clip), 0, ClipLength(clip), loop, false, std::nullopt, 0, std::nullopt});
 }
 
 void HeadlessWidget::SeekClip(double relativeTime, bool recursive) {
@@ -408,6 +409,33 @@ void HeadlessWidget::SeekClip(double relativeTime, bool recursive) {
     Walk(seek);
   } else {
     seek(*this);
+  }
+}
+
+void HeadlessWidget::PlayClipTo(double relativeTime, bool recursive) {
+  if (!std::isfinite(relativeTime)) {
+    Manager().Diagnose("widget " + m_name + ": clip stop point that is not a number refused");
+    return;
+  }
+  const double at = std::clamp(relativeTime, 0.0, 1.0);
+  Manager().GetJournal().Add("clip to", OwnerPage().WidgetName() + "." + m_name, at);
+  auto stop = [at](HeadlessWidget& w) {
+    for (RunningClip& clip : w.m_running) {
+      clip.stopAt = at;
+      clip.loop = false;
+      clip.paused = false;
+      // A clip already past the point goes back to it.
+      if (clip.elapsed >= at * clip.length) {
+        clip.elapsed = at * clip.length;
+        clip.seek = at;
+        clip.paused = true;
+      }
+    }
+  };
+  if (recursive) {
+    Walk(stop);
+  } else {
+    stop(*this);
   }
 }
 
@@ -735,12 +763,21 @@ void HeadlessPageManager::AdvanceClips(double duration) {
           continue;
         }
         it->elapsed += duration;
+        // A clip played to a point holds there and never ends.
+        const bool held = it->stopAt && it->elapsed >= *it->stopAt * it->length;
+        if (held) it->elapsed = *it->stopAt * it->length;
         if (const ClipSpec* spec = w.FindClip(it->name)) {
           while (it->nextEvent < spec->events.size() && spec->events[it->nextEvent].at <= it->elapsed + 1e-9) {
             const ClipEvent& event = spec->events[it->nextEvent++];
             HeadlessWidget* from = event.control.empty() ? &w : w.Find(event.control);
             if (from != nullptr) posted.emplace_back(from, event.message);
           }
+        }
+        if (held) {
+          it->seek = it->stopAt;
+          it->paused = true;
+          ++it;
+          continue;
         }
         if (!it->loop && it->elapsed >= it->length - 1e-9) {
           ended.emplace_back(&w, it->name);

@@ -110,6 +110,7 @@ class HeadlessWidget : public virtual Widget {
 
   void PlayClip(std::string_view clip, bool loop, bool restart) override;
   void SeekClip(double relativeTime, bool recursive) override;
+  void PlayClipTo(double relativeTime, bool recursive) override;
   void PauseClip(bool paused, bool recursive) override;
   void SetClipEndCallback(ClipEndCallback callback) override { m_clipEnd = std::move(callback); }
 
@@ -196,6 +197,8 @@ class HeadlessWidget : public virtual Widget {
     std::optional<double> seek;
     // The first of the clip's events not posted yet.
     std::size_t nextEvent = 0;
+    // Where PlayClipTo holds it once it gets there.
+    std::optional<double> stopAt;
   };
   struct Subscription {
     std::string sender;

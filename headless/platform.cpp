@@ -46,9 +46,21 @@ void Session::Frame(double duration) {
   // Service answers reach the game at the start of a frame, before it updates.
   bridge.RankingStandIn().Tick();
   bridge.TournamentStandIn().Tick();
+  DeliverNativeAnswers();
   game.GlobalUpdate(duration);
   pages.Update(duration);
   world.Frame(duration);
+}
+
+void Session::DeliverNativeAnswers() {
+  for (NativeAnswers::Pending& answer : bridge.Answers().TakeDue()) {
+    if (answer.video) {
+      game.OnConsole(answer.command, answer.param);
+      continue;
+    }
+    if (!answer.malformed) bridge.SetPlayerDisplayName(answer.newName);
+    pages.PostRootMessage(answer.command, answer.malformed ? std::numeric_limits<double>::quiet_NaN() : 0, 0);
+  }
 }
 
 void Session::RunFrames(int count, double duration) {

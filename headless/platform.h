@@ -123,6 +123,8 @@ class Session {
   UiDriver ui{pages, [this](double seconds) { Frame(seconds); }};
 
  private:
+  // The native layer's video and rename answers that fall due this frame.
+  void DeliverNativeAnswers();
   // False, with one log line naming the caller, for a frame length the
   // platform does not run.
   bool CheckFrameLength(double duration, std::string_view caller);

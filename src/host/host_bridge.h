@@ -1,9 +1,11 @@
 #pragma once
 // The app's native layer: system requests, sound, storage, promotion values,
 // analytics notices, the text filter, graphics quality and volumes, the
-// online services and the level scene.
+// online services, the level scene, the garage showroom, unit effects and
+// the player's display name.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "host/local_time.h"
@@ -11,8 +13,12 @@
 #include "host/save_section.h"
 #include "host/services.h"
 #include "host/value.h"
+#include "host/vector3.h"
 
 namespace racecore {
+
+class PlacedEntity;
+class Showroom;
 
 class HostBridge {
  public:
@@ -69,6 +75,14 @@ class HostBridge {
   // Motion blur of a strength, fading at a rate.
   virtual void StartMotionBlur(double strength, double fade) = 0;
   virtual void StopMotionBlur() = 0;
+
+  // The garage's car showroom, or null on a host without one.
+  virtual Showroom* GetShowroom() = 0;
+  // A one-shot effect attached to a unit (a showroom car or a world
+  // entity) at an offset in the unit's own frame.
+  virtual void PlayUnitEffect(std::string_view file, const Vector3& offset, PlacedEntity* unit) = 0;
+  // The player's name as the platform knows it, UTF-8.
+  virtual std::string GetPlayerDisplayName() const = 0;
 };
 
 }  // namespace racecore

@@ -174,6 +174,9 @@ class Widget {
   virtual void PlayClip(std::string_view clip, bool loop, bool restart) = 0;
   // Holds the running clips at a point (0 start, 1 end), here or in the whole subtree.
   virtual void SeekClip(double relativeTime, bool recursive) = 0;
+  // Lets the running clips play on to a point (0 start, 1 end) and holds
+  // them there, here or in the whole subtree.
+  virtual void PlayClipTo(double relativeTime, bool recursive) = 0;
   // Pauses or resumes the running clips, here or in the whole subtree.
   virtual void PauseClip(bool paused, bool recursive) = 0;
   // Called whenever a clip played on this widget ends; replaces an earlier one.

@@ -5,6 +5,7 @@
 
 #include "host/civil_time.h"
 #include "scripts/game.h"
+#include "scripts/system_event.h"
 #include "ui/script/page_ops.h"
 
 namespace racecore {
@@ -122,6 +123,8 @@ void Currency::Follow() {
   AddCash(1000);
   m_game.Save();
 }
+
+void Currency::RequestVideo() { m_game.bridge.RequestSystem(SystemEvent::SE_VIDEO); }
 
 void Currency::OnVideoReward(bool finished) {
   if (!finished) return;

@@ -75,6 +75,9 @@ class Currency : public SavedTable {
 
   // The generic reward of a watched video.
   void OnVideoReward(bool finished);
+  // Asks the platform for a rewarded video; its answer comes later as a
+  // console command. Every page that offers a video asks through here.
+  void RequestVideo();
 
   // The record of a gift code's value, created when missing.
   GiftCodeRecord& GetGiftCodeRecord(double id);

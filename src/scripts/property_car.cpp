@@ -273,3 +273,106 @@ double PropertyCar::GetRepairCost(int index) const {
 }
 
 }  // namespace racecore
+
+namespace racecore {
+
+std::array<double, 3> PaintSwatch(const CarPaint& paint) {
+  std::array<double, 3> tint{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const double mix = paint.layers[0][c] * 0.7 + paint.layers[1][c] * 0.7 * 0.7 + paint.layers[2][c] * 0.7 * 0.7 * 0.7;
+    tint[c] = std::clamp(mix, 0.0, 1.0);
+  }
+  return tint;
+}
+
+std::optional<ShownPrice> PropertyCar::GetCarPrice(int index) const {
+  const CarRow* row = Row(index);
+  if (row == nullptr) {
+    m_game.Log("property_car GetCarPrice: no car " + std::to_string(index));
+    return std::nullopt;
+  }
+  const std::optional<double> gold = NumberByNum(index, "gold");
+  const std::optional<double> cry = NumberByNum(index, "cry");
+  if (!gold || !cry) return std::nullopt;
+  ShownPrice price;
+  price.gold = m_game.promotion.GetGold(row->name, m_game.vip_info.GetCarGold(*gold));
+  price.crystal = m_game.promotion.GetCrystal(row->name, m_game.vip_info.GetCarCrystal(*cry));
+  price.cash = *gold > 0;
+  price.price = price.cash ? price.gold : price.crystal;
+  price.list = price.cash ? *gold : *cry;
+  return price;
+}
+
+std::optional<ShownPrice> PropertyCar::GetUpgradeStepPrice(int index, int row, int level) const {
+  const CarRow* car = Row(index);
+  if (car == nullptr || row < 0 || row >= static_cast<int>(kUpgradeRows.size()) || level < 1 ||
+      level >= MAX_UPGRADE_LEVLE) {
+    return std::nullopt;
+  }
+  const UpgradeRow& property = kUpgradeRows[static_cast<std::size_t>(row)];
+  const double gold = Entry(car->*property.gold, level);
+  const double crystal = Entry(car->*property.crystal, level);
+  ShownPrice price;
+  price.gold = m_game.promotion.GetModifyPrice(car->name, m_game.vip_info.GetUpgradeGold(gold));
+  price.crystal = m_game.promotion.GetModifyPrice(car->name, m_game.vip_info.GetUpgradeCrystal(crystal));
+  price.cash = gold > 0;
+  price.price = price.cash ? price.gold : price.crystal;
+  price.list = price.cash ? gold : crystal;
+  return price;
+}
+
+std::optional<ShownPrice> PropertyCar::GetUpgradeAllPrice(int index) const {
+  const CarRow* car = Row(index);
+  if (car == nullptr) return std::nullopt;
+  ShownPrice price;
+  price.cash = false;
+  price.list = car->upgrade_all_cry;
+  price.crystal = m_game.promotion.GetModifyPrice(car->name, m_game.vip_info.GetUpgradeCrystal(price.list));
+  price.price = price.crystal;
+  return price;
+}
+
+std::optional<double> PropertyCar::GetPaintSlotPrice(std::string_view name, int slot) const {
+  const int colors = GetCarColorCount(name);
+  if (slot >= 1 && slot <= 7) {
+    if (slot > colors) return std::nullopt;
+    double base = 0;
+    if (m_game.channel.m_bIapChina) {
+      const CarRow* row = FindCarRow(name);
+      if (row == nullptr) return std::nullopt;
+      base = row->paintPrice_chn;
+    } else {
+      const std::optional<double> price = GetCarColorPrice(name, slot);
+      if (!price) return std::nullopt;
+      base = *price;
+    }
+    return m_game.promotion.GetColorPrice(name, m_game.vip_info.GetPaintCrystal(base));
+  }
+  if (slot >= 8 && slot <= CarRecord::kColorCount) {
+    if (slot - 7 > GetPaintingCount(name)) return std::nullopt;
+    const std::optional<double> price = GetPaintingPrice(name, slot - 7);
+    if (!price) return std::nullopt;
+    return m_game.promotion.GetColorPrice(name, *price);
+  }
+  return std::nullopt;
+}
+
+std::optional<CarPaint> PropertyCar::GetPaintOfSlot(std::string_view name, int slot) const {
+  const int colors = GetCarColorCount(name);
+  CarPaint paint;
+  if (slot <= colors) {
+    const CarColorEntry* entry = GetCarColorData(name, slot);
+    if (entry == nullptr) return std::nullopt;
+    for (std::size_t layer = 0; layer < 3; ++layer) {
+      for (std::size_t c = 0; c < 3; ++c) paint.layers[layer][c] = entry->rgb[layer * 3 + c] / 255;
+    }
+    return paint;
+  }
+  const std::optional<std::string_view> image = GetPaintingImg(name, slot - colors);
+  if (!image) return std::nullopt;
+  paint.decal = true;
+  paint.image = *image;
+  return paint;
+}
+
+}  // namespace racecore

@@ -75,6 +75,23 @@ void RecordCar::FixCar(int index, bool immediate) {
   record->time = m_game.bridge.GetLocalTime();
 }
 
+std::optional<RepairState> RecordCar::GetRepairState(int index) const {
+  const CarRecord* record = GetRecord(index);
+  if (record == nullptr || m_game.property_car.Row(index) == nullptr) return std::nullopt;
+  RepairState state;
+  state.T = m_game.property_car.GetRepairTime(index);
+  state.C = m_game.property_car.GetRepairCost(index);
+  state.E = m_game.util.SecondsSince(record->time);
+  state.R = state.T - state.E;
+  state.P = FinishNowPrice(state.R);
+  state.due = record->fix && state.T <= state.E;
+  return state;
+}
+
+double RecordCar::FinishNowPrice(double remaining) {
+  return PropertyCar::HOUR_PRICE * (std::floor(remaining / 3600) + 1);
+}
+
 double RecordCar::RepairTimeLeft(int index) const {
   const CarRecord* record = GetRecord(index);
   if (record == nullptr || !record->fix) return 0;

@@ -39,6 +39,20 @@ struct CarRecord {
   std::vector<int> colorunlock = std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
 
+// The repair of a car as every repair view computes it at a check: time T
+// and cash C of a repair from the present life step, seconds E since the
+// timed repair was stamped, remaining R = T - E (negative once it is over),
+// the finish-now price P in crystals, and whether a running timed repair is
+// due to complete (`fix` set and T <= E).
+struct RepairState {
+  double T = 0;
+  double C = 0;
+  double E = 0;
+  double R = 0;
+  double P = 0;
+  bool due = false;
+};
+
 class RecordCar : public SavedTable {
  public:
   explicit RecordCar(Game& game) : m_game(game) {}
@@ -60,7 +74,12 @@ class RecordCar : public SavedTable {
   void BuyCarByName(std::string_view name);
   // Immediate: repaired now. Otherwise a timed repair starts now.
   void FixCar(int index, bool immediate);
-  // Seconds a running timed repair still needs, 0 when it is done.
+  // The repair of car i now; nothing for an unknown car.
+  std::optional<RepairState> GetRepairState(int index) const;
+  // Two crystals per started hour of a remaining time.
+  static double FinishNowPrice(double remaining);
+  // Seconds a running timed repair still needs, 0 when it is done: for
+  // display only; whether the repair is over is told by R of GetRepairState.
   double RepairTimeLeft(int index) const;
 
   bool IsGetCar(std::string_view name) const;

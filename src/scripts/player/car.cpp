@@ -981,16 +981,8 @@ void Car::UpdateProperty() {
 }
 
 void Car::InitColor(std::string_view name, const CarRecord& record) {
-  const int paint = record.color;
-  const int colors = m_game.property_car.GetCarColorCount(name);
   const bool lowVisual = m_game.config.GetNumber(Config::VISUAL_LEVEL) == 1;
-  if (paint <= colors) {
-    m_object->ShowBodyVariant(lowVisual ? 0 : 1);
-    PaintColor(name, paint);
-  } else {
-    m_object->ShowBodyVariant(lowVisual ? 3 : 4);
-    PaintDecal(name, paint - colors);
-  }
+  Paint(name, record.color, lowVisual ? 0 : 1, lowVisual ? 3 : 4);
 }
 
 void Car::InitRandomColor(std::string_view name) {
@@ -1000,28 +992,22 @@ void Car::InitRandomColor(std::string_view name) {
     m_game.Log("car InitRandomColor: car " + std::string(name) + " has no paint");
     return;
   }
-  const int n = m_game.util.RandomInt(1, total);
-  if (n <= colors) {
-    m_object->ShowBodyVariant(1);
-    PaintColor(name, n);
-  } else {
-    m_object->ShowBodyVariant(4);
-    PaintDecal(name, n - colors);
-  }
+  Paint(name, m_game.util.RandomInt(1, total), 1, 4);
 }
 
-void Car::PaintColor(std::string_view name, int number) {
-  const CarColorEntry* entry = m_game.property_car.GetCarColorData(name, number);
-  if (entry == nullptr) return;
-  for (int slot = 0; slot < 3; ++slot) {
-    const std::size_t first = static_cast<std::size_t>(slot) * 3;
-    m_object->SetBodyColor(slot, entry->rgb[first] / 255, entry->rgb[first + 1] / 255, entry->rgb[first + 2] / 255);
+void Car::Paint(std::string_view name, int slot, int colourVariant, int decalVariant) {
+  // The colour slots come first; a slot past them is a decal.
+  const bool decal = slot > m_game.property_car.GetCarColorCount(name);
+  m_object->ShowBodyVariant(decal ? decalVariant : colourVariant);
+  const std::optional<CarPaint> paint = m_game.property_car.GetPaintOfSlot(name, slot);
+  if (!paint) return;
+  if (paint->decal) {
+    m_object->SetDecal(paint->image);
+    return;
   }
-}
-
-void Car::PaintDecal(std::string_view name, int number) {
-  if (const std::optional<std::string_view> image = m_game.property_car.GetPaintingImg(name, number)) {
-    m_object->SetDecal(*image);
+  for (std::size_t layer = 0; layer < 3; ++layer) {
+    const std::array<double, 3>& rgb = paint->layers[layer];
+    m_object->SetBodyColor(static_cast<int>(layer), rgb[0], rgb[1], rgb[2]);
   }
 }
 

@@ -206,9 +206,8 @@ class Car : public EntityBehaviour {
   void NightLights(std::string_view city);
   void SetReflection();
   void AddToLevel();
-  // Body colour entry `number` of a car key on the body's three slots.
-  void PaintColor(std::string_view name, int number);
-  void PaintDecal(std::string_view name, int number);
+  // Puts paint slot n of a car on the body, with the body variant for a colour or a decal.
+  void Paint(std::string_view name, int slot, int colourVariant, int decalVariant);
   // The row of m_name, or null with a diagnostic line naming the caller.
   const CarRow* NamedRow(std::string_view caller) const;
 

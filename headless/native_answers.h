@@ -1,0 +1,62 @@
+#pragma once
+// The platform's later answers to two system requests, as a test sets them
+// up: a rewarded video (SE_VIDEO) answered by the console command "Video"
+// with "ok" or another text, or by "VideoCrystal"; a rename
+// (SE_UPDATE_USERNAME) answered by the root-control message "OnModifyName"
+// after the display name changed. Each request queues one answer, due a
+// settable number of frames later (1 unless set); silence queues none, and a
+// malformed answer carries a parameter of the wrong type.
+
+#include <deque>
+#include <string>
+#include <utility>
+
+#include "host/value.h"
+
+namespace racecore::headless {
+
+enum class VideoAnswer { Watched, Other, Crystal };
+
+struct NativeAnswerSwitches {
+  bool silent = false;
+  int delayFrames = 1;
+  bool malformed = false;
+};
+
+class NativeAnswers {
+ public:
+  // A video answer: "Video" "ok", "Video" with otherText, or "VideoCrystal".
+  void SetVideoAnswer(VideoAnswer answer, std::string otherText = "cancel") {
+    m_video = answer;
+    m_otherText = std::move(otherText);
+  }
+  NativeAnswerSwitches& VideoSwitches() { return m_videoSwitches; }
+  // The name the rename request ends with.
+  void SetNewName(std::string name) { m_newName = std::move(name); }
+  NativeAnswerSwitches& RenameSwitches() { return m_renameSwitches; }
+
+  // Called for every system request.
+  void OnRequest(int code);
+
+  struct Pending {
+    int framesLeft = 0;
+    bool video = true;
+    std::string command;  // console command or root message
+    Value param;
+    std::string newName;
+    bool malformed = false;
+  };
+  // Counts one frame down and hands out the answers due now, in request order.
+  std::deque<Pending> TakeDue();
+  std::size_t PendingCount() const { return m_pending.size(); }
+
+ private:
+  VideoAnswer m_video = VideoAnswer::Watched;
+  std::string m_otherText = "cancel";
+  NativeAnswerSwitches m_videoSwitches;
+  std::string m_newName = "Player";
+  NativeAnswerSwitches m_renameSwitches;
+  std::deque<Pending> m_pending;
+};
+
+}  // namespace racecore::headless
