@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/catalogue_support.h"
 #include "headless/platform.h"
 #include "ui/script/page_ops.h"
 
@@ -72,22 +73,10 @@ inline void Key(Session& session, int code) {
   session.pages.KeyUp(code);
 }
 
-inline std::size_t Mark(const Session& session) { return session.journal.Calls().size(); }
-
-inline std::vector<HostCall> CallsSince(const Session& session, std::size_t mark, std::string_view kind) {
-  std::vector<HostCall> out;
-  const auto& calls = session.journal.Calls();
-  for (std::size_t i = mark; i < calls.size(); ++i) {
-    if (calls[i].kind == kind) out.push_back(calls[i]);
-  }
-  return out;
-}
-
-inline std::vector<std::string> NamesSince(const Session& session, std::size_t mark, std::string_view kind) {
-  std::vector<std::string> names;
-  for (const HostCall& call : CallsSince(session, mark, kind)) names.push_back(call.name);
-  return names;
-}
+// Journal marks and the calls of one kind since a mark.
+using catalogue_test::CallsSince;
+using catalogue_test::Mark;
+using catalogue_test::NamesSince;
 
 // Notices since a mark, as "name" or "name param".
 inline std::vector<std::string> NoticesSince(const Session& session, std::size_t mark) {
