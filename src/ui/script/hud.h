@@ -43,7 +43,7 @@ class Hud : public WidgetBehaviour, public RaceHudOps, public LanGameTipDelegate
   void ShowTip(std::string_view key) override;
   void OpenCheckPointTime(double split, double recordSplit) override;
   // Shows the panel of the current control mode.
-  void UpdateCtrl();
+  void UpdateCtrl() override;
   void OnLanGameTip(int id) override;
 
   void UpdateNosState();
