@@ -358,15 +358,15 @@ bool HeadlessWidget::IsVisible() const {
   return true;
 }
 
-const ClipSpec* HeadlessWidget::FindClip(std::string_view clip) const {
-  for (const ClipSpec& declared : m_clips) {
+const ClipDecl* HeadlessWidget::FindClip(std::string_view clip) const {
+  for (const ClipDecl& declared : m_clips) {
     if (declared.name == clip) return &declared;
   }
   return nullptr;
 }
 
 double HeadlessWidget::ClipLength(std::string_view clip) const {
-  const ClipSpec* declared = FindClip(clip);
+  const ClipDecl* declared = FindClip(clip);
   return declared != nullptr ? declared->length : 1.0;
 }
 
@@ -400,8 +400,8 @@ void HeadlessWidget::SeekClip(double relativeTime, bool recursive) {
       clip.elapsed = at * clip.length;
       // Events before the new point are passed over, those after it come.
       clip.nextEvent = 0;
-      if (const ClipSpec* spec = w.FindClip(clip.name)) {
-        while (clip.nextEvent < spec->events.size() && spec->events[clip.nextEvent].at < clip.elapsed) ++clip.nextEvent;
+      if (const ClipDecl* decl = w.FindClip(clip.name)) {
+        while (clip.nextEvent < decl->events.size() && decl->events[clip.nextEvent].at < clip.elapsed) ++clip.nextEvent;
       }
     }
   };
@@ -766,9 +766,9 @@ void HeadlessPageManager::AdvanceClips(double duration) {
         // A clip played to a point holds there and never ends.
         const bool held = it->stopAt && it->elapsed >= *it->stopAt * it->length;
         if (held) it->elapsed = *it->stopAt * it->length;
-        if (const ClipSpec* spec = w.FindClip(it->name)) {
-          while (it->nextEvent < spec->events.size() && spec->events[it->nextEvent].at <= it->elapsed + 1e-9) {
-            const ClipEvent& event = spec->events[it->nextEvent++];
+        if (const ClipDecl* decl = w.FindClip(it->name)) {
+          while (it->nextEvent < decl->events.size() && decl->events[it->nextEvent].at <= it->elapsed + 1e-9) {
+            const ClipEvent& event = decl->events[it->nextEvent++];
             HeadlessWidget* from = event.control.empty() ? &w : w.Find(event.control);
             if (from != nullptr) posted.emplace_back(from, event.message);
           }
@@ -801,8 +801,8 @@ void HeadlessPageManager::AdvanceClips(double duration) {
     // drives, gathered before any callback runs (a callback may change clips).
     m_endHearers.clear();
     m_endHearers.push_back(widget);
-    if (const ClipSpec* spec = widget->FindClip(clip)) {
-      for (const std::string& driven : spec->drives) {
+    if (const ClipDecl* decl = widget->FindClip(clip)) {
+      for (const std::string& driven : decl->drives) {
         if (HeadlessWidget* hearer = widget->Find(driven)) m_endHearers.push_back(hearer);
       }
     }
@@ -1073,9 +1073,9 @@ namespace {
 
 // A clip's drives (descendant names, blank-separated) and its events in time
 // order; an event without a usable time or message is dropped with one line.
-ClipSpec ReadClip(const pugi::xml_node& node, std::string name, double length,
+ClipDecl ReadClip(const pugi::xml_node& node, std::string name, double length,
                   const std::function<void(std::string)>& diagnose) {
-  ClipSpec clip{std::move(name), length, {}, {}};
+  ClipDecl clip{std::move(name), length, {}, {}};
   std::istringstream drives(node.attribute("drives").value());
   for (std::string driven; drives >> driven;) clip.drives.push_back(driven);
   for (const pugi::xml_node& event : node.children("event")) {
@@ -1094,7 +1094,7 @@ ClipSpec ReadClip(const pugi::xml_node& node, std::string name, double length,
 
 // Every name a clip drives or posts from is below its widget; others are dropped with one line.
 void CheckClipNames(HeadlessWidget& widget, const std::function<void(std::string)>& diagnose) {
-  for (ClipSpec& clip : widget.DeclaredClips()) {
+  for (ClipDecl& clip : widget.DeclaredClips()) {
     std::erase_if(clip.drives, [&](const std::string& driven) {
       if (widget.Find(driven) != nullptr) return false;
       diagnose("clip " + clip.name + " of " + widget.WidgetName() + " drives " + driven + ", which is not below it");

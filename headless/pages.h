@@ -36,7 +36,7 @@ struct ClipEvent {
 
 // A clip a widget can play, with its length in seconds, the descendants it
 // drives (their end callbacks hear its end too) and its events by time.
-struct ClipSpec {
+struct ClipDecl {
   std::string name;
   double length = 1.0;
   std::vector<std::string> drives;
@@ -141,8 +141,8 @@ class HeadlessWidget : public virtual Widget {
   // Depth-first search of the subtree below this widget, without creating.
   HeadlessWidget* Find(std::string_view name);
   void SetProperty(std::string key, std::string value) { m_properties[std::move(key)] = std::move(value); }
-  void DeclareClip(ClipSpec clip) { m_clips.push_back(std::move(clip)); }
-  std::vector<ClipSpec>& DeclaredClips() { return m_clips; }
+  void DeclareClip(ClipDecl clip) { m_clips.push_back(std::move(clip)); }
+  std::vector<ClipDecl>& DeclaredClips() { return m_clips; }
   void SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour);
   // Names of the clips running now.
   std::vector<std::string> RunningClips() const;
@@ -205,7 +205,7 @@ class HeadlessWidget : public virtual Widget {
     SubscribedMethod method;
   };
   double ClipLength(std::string_view clip) const;
-  const ClipSpec* FindClip(std::string_view clip) const;
+  const ClipDecl* FindClip(std::string_view clip) const;
   HeadlessPageManager& Manager() const;
   // Copies this widget's own data (not children, behaviour or id) into a fresh one.
   void CopyLooksInto(HeadlessWidget& copy) const;
@@ -239,7 +239,7 @@ class HeadlessWidget : public virtual Widget {
   int m_effectLoops = 0;
   int m_effectRuns = 0;
   std::map<std::string, std::string, std::less<>> m_properties;
-  std::vector<ClipSpec> m_clips;
+  std::vector<ClipDecl> m_clips;
   std::vector<RunningClip> m_running;
   ClipEndCallback m_clipEnd;
   HeadlessWidget* m_messageOwner = nullptr;

@@ -18,7 +18,7 @@ auto* Find(Table& table, std::string_view name, NameOf nameOf) {
 
 const std::string& ControlOf(const WidgetBehaviour::InputEntry& entry) { return entry.control; }
 const std::string& PortOf(const EntityBehaviour::InputEntry& entry) { return entry.port.name; }
-const std::string& NameOf(const PortSpec& port) { return port.name; }
+const std::string& NameOf(const PortDecl& port) { return port.name; }
 const std::string& EventOf(const EntityBehaviour::EventEntry& entry) { return entry.name; }
 
 }  // namespace

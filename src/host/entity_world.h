@@ -30,7 +30,7 @@ using ContactClass = int;
 inline constexpr int kNoHandle = -1;
 
 // A port of an entity: its name and value type ("int", "any").
-struct PortSpec {
+struct PortDecl {
   std::string name;
   std::string type;
 };
@@ -44,7 +44,7 @@ class EntityBehaviour {
   using InputHandler = std::function<void(const Value&)>;
   using EventHandler = std::function<int(const Value&, const Value&)>;
   struct InputEntry {
-    PortSpec port;
+    PortDecl port;
     InputHandler handler;
   };
   struct EventEntry {
@@ -72,7 +72,7 @@ class EntityBehaviour {
 
   // The ports: inputs with their handlers, outputs by name and type.
   const std::vector<InputEntry>& Inputs() const { return m_inputs; }
-  const std::vector<PortSpec>& Outputs() const { return m_outputs; }
+  const std::vector<PortDecl>& Outputs() const { return m_outputs; }
   bool HasOutput(std::string_view port) const;
   // Runs the handler of an input port; 0 when the behaviour has no such input.
   int Input(std::string_view port, const Value& value);
@@ -98,7 +98,7 @@ class EntityBehaviour {
   PlacedEntity* m_entity = nullptr;
   EntityWorld* m_world = nullptr;
   std::vector<InputEntry> m_inputs;
-  std::vector<PortSpec> m_outputs;
+  std::vector<PortDecl> m_outputs;
   std::vector<EventEntry> m_events;
 };
 

@@ -38,6 +38,11 @@ int Control::CheckRadio(int state, bool check, bool post, std::string_view norma
   return state;
 }
 
+void Control::FollowParent(Widget::SubscribedMethod method) const {
+  if (m_object == nullptr) return;
+  if (Widget* parent = m_object->WidgetParent()) m_object->Subscribe(parent->WidgetName(), std::move(method));
+}
+
 void Control::PlaySound(std::string_view file) const {
   if (!file.empty()) m_game.bridge.PlaySoundEffect(file, 0);
 }

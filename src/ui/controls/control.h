@@ -63,6 +63,9 @@ class Control : public WidgetBehaviour {
   // RADIO_CHECK with its ID and, with `post`, its owner BN_CLICK; unchecking
   // a checked one shows `normal` again. Answers the new state.
   int CheckRadio(int state, bool check, bool post, std::string_view normal, std::string_view selected) const;
+  // Hands the messages of the control's parent to `method` (a radio follows
+  // its group's RADIO_SETCHECK).
+  void FollowParent(Widget::SubscribedMethod method) const;
 
   Widget* m_object = nullptr;
 

@@ -18,6 +18,14 @@ void ListItemControl::SetListBox(Widget* list) {
   m_listbox = list;
 }
 
+void ListItemControl::HoldTouch(int id, double x, double y) {
+  m_object->CaptureTouch(id);
+  m_touch = id;
+  m_bTouchBegin = true;
+  m_touchX = x;
+  m_touchY = y;
+}
+
 void ListItemControl::HandOver(double dx, double dy, double x, double y) {
   m_bTouchBegin = false;
   m_object->ReleaseTouch(m_touch);
@@ -47,19 +55,15 @@ void ListButton::Look(int state) {
 int ListButton::EventTouchBegin(int id, double x, double y) {
   if (m_bTouchBegin) return 1;
   Look(BUTTON_PRESS);
-  m_object->CaptureTouch(id);
-  m_touch = id;
-  m_bTouchBegin = true;
-  m_beginX = x;
-  m_beginY = y;
+  HoldTouch(id, x, y);
   return 1;
 }
 
 int ListButton::EventTouchMove(int, double x, double y) {
   if (!m_bTouchBegin) return 1;
-  if (std::abs(x - m_beginX) > 8 || std::abs(y - m_beginY) > 8) {
+  if (std::abs(x - m_touchX) > 8 || std::abs(y - m_touchY) > 8) {
     Look(BUTTON_NORMAL);
-    HandOver(m_beginX, m_beginY, x, y);
+    HandOver(m_touchX, m_touchY, x, y);
     return 1;
   }
   Look(m_object->ContainsPoint(x, y) ? BUTTON_PRESS : BUTTON_NORMAL);
@@ -97,13 +101,9 @@ int ListRadioButton::EventInit(int id, double, double) {
   m_disable = props.Text("disable");
   Show(m_normal);
   m_state = RADIO_NORMAL;
-  if (m_object != nullptr) {
-    if (Widget* parent = m_object->WidgetParent()) {
-      m_object->Subscribe(parent->WidgetName(), [this](std::string_view message, const Value& p0, const Value& p1) {
-        return Event_Radio_SetCheck(message, p0, p1);
-      });
-    }
-  }
+  FollowParent([this](std::string_view message, const Value& p0, const Value& p1) {
+    return Event_Radio_SetCheck(message, p0, p1);
+  });
   return 1;
 }
 
@@ -138,22 +138,18 @@ void ListRadioButton::SetSymbol(std::string normal, std::string) {
 
 int ListRadioButton::EventTouchBegin(int id, double x, double y) {
   if (m_bTouchBegin) return 1;
-  m_object->CaptureTouch(id);
-  m_touch = id;
-  m_bTouchBegin = true;
-  m_lastX = x;
-  m_lastY = y;
+  HoldTouch(id, x, y);
   return 1;
 }
 
 int ListRadioButton::EventTouchMove(int, double x, double y) {
   if (!m_bTouchBegin) return 1;
-  if (std::abs(x - m_lastX) > 4 || std::abs(y - m_lastY) > 4) {
+  if (std::abs(x - m_touchX) > 4 || std::abs(y - m_touchY) > 4) {
     HandOver(x, y, x, y);
     return 1;
   }
-  m_lastX = x;
-  m_lastY = y;
+  m_touchX = x;
+  m_touchY = y;
   return 1;
 }
 

@@ -24,10 +24,15 @@ class ListItemControl : public Control, public ListItem {
   // Gives the held touch to the list: down at (dx, dy), a move to (x, y).
   // Without a list the touch just ends. Either way the item forgets it.
   void HandOver(double dx, double dy, double x, double y);
+  // Captures a touch-down and keeps it as the held touch at (x, y).
+  void HoldTouch(int id, double x, double y);
 
   Widget* m_listbox = nullptr;
   bool m_bTouchBegin = false;
   int m_touch = 0;
+  // Where the held touch came down (a list radio: where it last stood).
+  double m_touchX = 0;
+  double m_touchY = 0;
 };
 
 class ListButton : public ListItemControl {
@@ -54,8 +59,6 @@ class ListButton : public ListItemControl {
   std::string m_normal;
   std::string m_press;
   int m_state = 0;
-  double m_beginX = 0;
-  double m_beginY = 0;
   double m_ID = -1;
 };
 
@@ -81,8 +84,6 @@ class ListRadioButton : public ListItemControl {
   std::string m_selected;
   std::string m_disable;
   int m_state = RADIO_NORMAL;
-  double m_lastX = 0;
-  double m_lastY = 0;
 };
 
 }  // namespace racecore::controls

@@ -34,13 +34,9 @@ int RadioButton::EventInit(int id, double, double) {
   m_sound = props.Text("sound");
   Show(m_normal);
   m_state = RADIO_NORMAL;
-  if (m_object != nullptr) {
-    if (Widget* parent = m_object->WidgetParent()) {
-      m_object->Subscribe(parent->WidgetName(), [this](std::string_view message, const Value& p0, const Value& p1) {
-        return Event_Radio_SetCheck(message, p0, p1);
-      });
-    }
-  }
+  FollowParent([this](std::string_view message, const Value& p0, const Value& p1) {
+    return Event_Radio_SetCheck(message, p0, p1);
+  });
   return 1;
 }
 
@@ -84,13 +80,9 @@ int MRadioButton::EventInit(int id, double, double) {
   m_sound = props.Text("sound");
   Material(m_normal);
   m_state = MATERIAL_RADIO_NORMAL;
-  if (m_object != nullptr) {
-    if (Widget* parent = m_object->WidgetParent()) {
-      m_object->Subscribe(parent->WidgetName(), [this](std::string_view message, const Value& p0, const Value& p1) {
-        return Event_Radio_SetCheck(message, p0, p1);
-      });
-    }
-  }
+  FollowParent([this](std::string_view message, const Value& p0, const Value& p1) {
+    return Event_Radio_SetCheck(message, p0, p1);
+  });
   return 1;
 }
 
