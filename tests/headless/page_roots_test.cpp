@@ -196,3 +196,25 @@ TEST(HeadlessPageRoots, AnOpenPageOrAnAncestorIsNotAttached) {
 
 }  // namespace
 }  // namespace racecore::headless
+
+namespace racecore::headless {
+namespace {
+
+TEST(HeadlessClips, PlayingNoClipStopsWhatTheWidgetPlaysWithoutAnEnd) {
+  PageRig rig;
+  rig.Layout(R"(<page name="p"><widget name="box"><clip name="spin" length="1"/></widget></page>)");
+  rig.Bind();
+  rig.Window("p");
+  HeadlessWidget& box = rig.Control("p", "box");
+  int ends = 0;
+  box.SetClipEndCallback([&](std::string_view) { ++ends; });
+  box.PlayClip("spin", true, true);
+  rig.Frames(1, 0.5);
+  box.PlayClip("", false, false);
+  EXPECT_TRUE(box.RunningClips().empty());
+  rig.Frames(3, 0.5);
+  EXPECT_EQ(ends, 0);
+}
+
+}  // namespace
+}  // namespace racecore::headless
