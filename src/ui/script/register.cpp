@@ -5,6 +5,7 @@
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
+#include "ui/script/race_tutorial_register.h"
 #include "ui/script/register_race_flow.h"
 
 namespace racecore {
@@ -14,6 +15,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterMenuBehaviours(registry, game);
   RegisterRaceFlowBehaviours(registry, game);
   RegisterRaceHudBehaviours(registry, game);
+  RegisterRaceTutorialBehaviours(registry, game);
 }
 
 }  // namespace racecore
