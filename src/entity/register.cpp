@@ -9,6 +9,7 @@
 #include "entity/round.h"
 #include "entity/startpoint.h"
 #include "entity/traffic_zones.h"
+#include "entity/tutorial_beginner.h"
 #include "entity/zones.h"
 
 namespace racecore {
@@ -34,6 +35,7 @@ void RegisterEntityBehaviours(EntityBehaviourRegistry& registry, Game& game) {
   registry.Add("accelerator", [&game] { return std::make_unique<Accelerator>(game); });
   registry.Add("block", [&game] { return std::make_unique<RoadBlock>(game); });
   registry.Add("goldcoin", [&game] { return std::make_unique<GoldCoin>(game); });
+  RegisterRaceTutorialNodes(registry, game);
 }
 
 }  // namespace racecore

@@ -6,6 +6,7 @@
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
+#include "ui/script/race_tutorial_register.h"
 #include "ui/script/register_race_flow.h"
 
 namespace racecore {
@@ -16,6 +17,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterRaceFlowBehaviours(registry, game);
   RegisterRaceHudBehaviours(registry, game);
   RegisterGarageBehaviours(registry, game);
+  RegisterRaceTutorialBehaviours(registry, game);
 }
 
 }  // namespace racecore
