@@ -55,6 +55,8 @@ class GarageViewOps {
   // closed one of its own sub-pages, 0 (a garage without any) when the
   // career is to leave it.
   virtual int Event_Return(const Message& /*message*/) { return 0; }
+  // Shows the current car's state again (the repair panel comes and goes with it).
+  virtual void UpdateState() {}
 };
 
 // The lobby frame "Racing_model".
