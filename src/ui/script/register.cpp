@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/script/garage_register.h"
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
@@ -15,6 +16,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterMenuBehaviours(registry, game);
   RegisterRaceFlowBehaviours(registry, game);
   RegisterRaceHudBehaviours(registry, game);
+  RegisterGarageBehaviours(registry, game);
   RegisterRepairBehaviours(registry, game);
 }
 
