@@ -8,6 +8,7 @@
 #include "ui/script/race_hud_register.h"
 #include "ui/script/race_tutorial_register.h"
 #include "ui/script/register_race_flow.h"
+#include "ui/script/repair_register.h"
 
 namespace racecore {
 
@@ -18,6 +19,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterRaceHudBehaviours(registry, game);
   RegisterGarageBehaviours(registry, game);
   RegisterRaceTutorialBehaviours(registry, game);
+  RegisterRepairBehaviours(registry, game);
 }
 
 }  // namespace racecore
