@@ -24,8 +24,27 @@ class TitlePageOps {
 class PrizeFormOps {
  public:
   virtual ~PrizeFormOps() = default;
+  // The texts the player typed, as the console brings them.
   virtual void SetQQ(std::string_view text) = 0;
   virtual void SetAddress(std::string_view text) = 0;
+  // The event (its index) whose prize was paid; given before the form opens.
+  virtual void SetIndex(int /*index*/) {}
+};
+
+// The event waiting room "duoren_list".
+class EventRoomOps {
+ public:
+  virtual ~EventRoomOps() = default;
+  // The event (its index) about to be raced; given before the room opens.
+  virtual void SetRaceRewardInfo(int index) = 0;
+};
+
+// The event ranking "duoren_rank".
+class EventRankOps {
+ public:
+  virtual ~EventRankOps() = default;
+  // The event (its index) whose board shows when the page next opens.
+  virtual void SetRaceIndex(int index) = 0;
 };
 
 // The reward dialog "dialog_get_crystal".
@@ -147,6 +166,8 @@ class NetworkTipOps {
   virtual ~NetworkTipOps() = default;
   // The page called back when the tip closes (null: none).
   virtual void SetDelegate(LanGameTipDelegate* delegate) = 0;
+  // The car (its index in the car order) the garage shows when the tip closes.
+  virtual void SetReturnCarIndex(int /*index*/) {}
 };
 
 // The QQ task box "qqbox".
