@@ -56,7 +56,7 @@ std::string TraceLine(const HostCall& call, bool verbose) {
     return racecore::IsNothing(call.param) ? "notice " + call.name
                                            : "notice " + call.name + " " + racecore::ValueText(call.param);
   }
-  if (call.kind == "store" || call.kind == "script") return call.kind + " " + call.name;
+  if (call.kind == "store" || call.kind == "script" || call.kind == "prize claim") return call.kind + " " + call.name;
   if (call.kind == "log" && verbose) return "log " + call.name;
   return {};
 }

@@ -94,6 +94,14 @@ TEST_F(EventPages, WithoutAnAnswerTheErrorLineShowsAfterTenSeconds) {
   EXPECT_THAT(NoticesSince(*s, mark), ElementsAre("event_error"));
 }
 
+TEST_F(EventPages, TheWaitDialogHasNoBehaviourOfItsOwn) {
+  // The loading page's behaviour carries the same name: it must not run here.
+  const std::size_t mark = Mark();
+  s->game.ui.OpenDialog("loading");
+  EXPECT_EQ(s->GetPage("loading")->GetBehaviour(), nullptr);
+  EXPECT_EQ(LogsSince(*s, mark).size(), 1u);  // the facade's line naming the page
+}
+
 TEST_F(EventPages, RunningEventsListInDeliveryOrderAndEndedOnesOnlyWithAPosition) {
   OpenList();
   EXPECT_FALSE(s->IsOpen("loading"));
