@@ -152,8 +152,11 @@ int RunLan(const LanOptions& options) {
     Device& device = devices[static_cast<std::size_t>(d - 1)];
     device.session = std::make_unique<Session>(platform);
     Session& s = *device.session;
+    s.bridge.SetPlayerDisplayName("Player " + std::to_string(d));
     s.Boot();
     s.game.StartTestMode();
+    if (CarRecord* first = s.game.record_car.GetRecord(1)) first->unlock = true;
+    s.game.property_car.SetCurCar(1);
     for (const std::string_view first : {"lxlogo", "jk_box", "google_plus", "startgame"}) s.game.ui.Close(first);
     s.game.ui.OpenWindow("Racing_model");
     s.journal.SetListener([&say, d](const HostCall& call) {
@@ -232,15 +235,28 @@ int RunLan(const LanOptions& options) {
         say(d, "tap page_wlanmiss btn_ok_langametip");
         s.Click("page_wlanmiss", "btn_ok_langametip");
       }
-      if (!device.done && !device.dropped && s.IsOpen("tip_endinf")) {
-        device.done = true;
-        if (Level* level = s.game.levelinfo.GetLevelManager()) {
-          for (std::size_t i = 0; i < level->m_carRankList.size(); ++i) {
-            const Car& car = *level->m_carRankList[i];
-            device.results.push_back(Row{static_cast<int>(i) + 1, car.m_playerName, car.m_name, car.m_finishTime});
-          }
-        }
+      if (!device.done && !device.dropped && s.IsOpen("tip_endinf")) device.done = true;
+    }
+  }
+  // The tables once every car still on the road had time to finish.
+  auto finished = [&] {
+    for (const Device& device : devices) {
+      Level* level = device.session->game.levelinfo.GetLevelManager();
+      if (!device.done || level == nullptr) continue;
+      for (const Car* car : level->m_carList) {
+        if (!car->m_bFinish) return false;
       }
+    }
+    return true;
+  };
+  if (allDone()) runUntil(finished, 60);
+  for (Device& device : devices) {
+    Level* level = device.session->game.levelinfo.GetLevelManager();
+    if (!device.done || level == nullptr) continue;
+    level->ReRanking();
+    for (std::size_t i = 0; i < level->m_carRankList.size(); ++i) {
+      const Car& car = *level->m_carRankList[i];
+      device.results.push_back(Row{static_cast<int>(i) + 1, car.m_playerName, car.m_name, car.m_finishTime});
     }
   }
   for (Device& device : devices) device.session->journal.SetListener({});

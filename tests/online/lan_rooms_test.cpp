@@ -152,7 +152,7 @@ TEST(CreateLan, ParisHostsTrackSevenListedUnderItsTitle) {
   lan[0].Click("page_lobbly", "btn_paris");
   EXPECT_EQ(BehaviourOf<CreateLan>(lan[0], "page_lobbly")->m_room_info.track, 7);
   lan[0].Click("page_lobbly", "btn_create_lan");
-  ASSERT_TRUE(lan[0].IsOpen("page_room"));
+  ASSERT_TRUE(lan[0].IsOpen("page_room")) << ::testing::PrintToString(lan[0].LogLines());
   lan[1].game.ui.OpenWindow("page_roomlist");
   ASSERT_TRUE(lan.RunUntil([&] { return lan[1].game.bridge.Rooms().CountListedRooms() == 1; }, 120));
   lan.Frame();

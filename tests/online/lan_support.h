@@ -32,6 +32,9 @@ inline std::unique_ptr<Session> Device(LanHub* hub, std::uint64_t seed, std::str
   auto s = std::make_unique<Session>(options);
   s->Boot();
   s->game.StartTestMode();
+  // The player's first car, owned and current.
+  if (CarRecord* first = s->game.record_car.GetRecord(1)) first->unlock = true;
+  s->game.property_car.SetCurCar(1);
   for (const std::string_view first : {"lxlogo", "jk_box", "google_plus", "startgame"}) s->game.ui.Close(first);
   s->game.ui.OpenWindow("Racing_model");
   return s;

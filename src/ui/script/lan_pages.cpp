@@ -403,6 +403,11 @@ int CreateLan::Event_CreateRoom(const Message&) {
     m_game.Log("createlan: no city opened, no room");
     return 1;
   }
+  m_room_info.level = CurrentClass(m_game);
+  if (m_room_info.level < 1 || m_room_info.level > 4) {
+    m_game.Log("createlan: the current car has no class 1 to 4, no room");
+    return 1;
+  }
   Rooms(m_game).HostRoom(m_room_info, m_racerinfo);
   m_game.ui.Close("page_lobbly");
   m_game.ui.OpenDialog("page_room");
