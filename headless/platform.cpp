@@ -25,6 +25,8 @@ Session::Session(PlatformOptions options)
   bridge.RankingStandIn().Attach(game);
   bridge.TournamentStandIn().Attach(game);
   world.SetBehaviours(game.EntityBehaviours());
+  bridge.RoomsStandIn().AttachDevice(game, pages, world);
+  if (options.lanHub != nullptr) bridge.RoomsStandIn().JoinHub(*options.lanHub);
 }
 
 Session::~Session() { world.Unload(); }
@@ -47,9 +49,11 @@ void Session::Frame(double duration) {
   bridge.RankingStandIn().Tick();
   bridge.TournamentStandIn().Tick();
   DeliverNativeAnswers();
+  bridge.RoomsStandIn().BeginFrame(clock);
   game.GlobalUpdate(duration);
   pages.Update(duration);
   world.Frame(duration);
+  bridge.RoomsStandIn().EndFrame(clock);
 }
 
 void Session::DeliverNativeAnswers() {

@@ -177,6 +177,42 @@ TEST_F(EventPages, ACarLimitedEventInAnotherCarOffersTheTipWithTheRequiredCar) {
   EXPECT_THAT(sounds, ElementsAre("audio/menu_click24.ogg", "audio/menu_cancel02.ogg"));
 }
 
+// The garage view as the network tip reaches it: the car it is told to show.
+class NotedGarage : public WidgetBehaviour, public GarageViewOps {
+ public:
+  void SetCarByIndex(int index) override { cars.push_back(index); }
+  std::vector<int> cars;
+};
+
+TEST_F(EventPages, ClosingTheTipShowsTheRequiredCarInTheGarageAndClosesTheList) {
+  auto* garage = dynamic_cast<headless::HeadlessWidget*>(s->GetPage("Shenya")->FindChild("garage"));
+  ASSERT_NE(garage, nullptr);
+  auto noted = std::make_unique<NotedGarage>();
+  NotedGarage& shown = *noted;
+  garage->SetBehaviour(std::move(noted));
+  OpenList();
+  Press("ev_tokyo_car", "btn_raceinfo_join");
+  ASSERT_TRUE(s->IsOpen("page_wlanmiss"));
+  EXPECT_EQ(KeyOf(*s, "page_wlanmiss", "st_langametip"), "wlan_join_class_fail");
+  Control(*s, "page_wlanmiss", "btn_ok_langametip")->PostMessage("BN_CLICK", 0, 0);
+  EXPECT_FALSE(s->IsOpen("page_wlanmiss"));
+  EXPECT_THAT(shown.cars, ElementsAre(4));
+  EXPECT_FALSE(s->IsOpen("duoren_main"));
+}
+
+TEST_F(EventPages, AClassLimitedEventInAnotherClassOffersTheLastOwnedCarOfThatClass) {
+  auto tip = std::make_unique<NotedTip>();
+  NotedTip& noted = *tip;
+  s->GetPage("page_wlanmiss")->SetBehaviour(std::move(tip));
+  s->game.record_car.BuyCarByName("m6");
+  s->game.record_car.BuyCarByName("aston");
+  s->game.property_car.SetCurCar(1);
+  OpenList();
+  Press("ev_hawaii_class", "btn_raceinfo_join");  // class 2
+  EXPECT_THAT(noted.cars, ElementsAre(8));        // aston comes after m6
+  EXPECT_FALSE(s->game.levelinfo.m_bEventGame);
+}
+
 TEST_F(EventPages, JoiningARunningEventSelectsItsRaceAndOpensTheWaitingRoom) {
   OpenList();
   Press("ev_london_open", "btn_raceinfo_join");

@@ -255,7 +255,7 @@ int RaceInfoItem::Event_Join(const Message& /*m*/) {
     m_game.ui.Close("duoren_main");
     events.GetRivals(*id);
     m_game.levelinfo.SelectLevel(-1, index);
-    if (EventRoomOps* room = m_game.ui.GetOps<EventRoomOps>("duoren_list", "SetRaceRewardInfo")) {
+    if (EventWaitingRoomOps* room = m_game.ui.GetOps<EventWaitingRoomOps>("duoren_list", "SetRaceRewardInfo")) {
       room->SetRaceRewardInfo(index);
     }
     m_game.ui.OpenWindow("duoren_list");

@@ -64,7 +64,7 @@ class RaceInfoItem : public MenuBehaviour {
   void CarTip(int carIndex);
 };
 
-class RaceRoom : public MenuBehaviour, public EventRoomOps {
+class RaceRoom : public MenuBehaviour, public EventWaitingRoomOps {
  public:
   static constexpr int kRows = 6;
   static constexpr int kRivals = 5;
