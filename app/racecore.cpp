@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lan_command.h"
 #include "app/race_command.h"
 #include "headless/platform.h"
 #include "headless/script.h"
@@ -56,7 +57,7 @@ std::string TraceLine(const HostCall& call, bool verbose) {
     return racecore::IsNothing(call.param) ? "notice " + call.name
                                            : "notice " + call.name + " " + racecore::ValueText(call.param);
   }
-  if (call.kind == "store" || call.kind == "script") return call.kind + " " + call.name;
+  if (call.kind == "store" || call.kind == "script" || call.kind == "prize claim") return call.kind + " " + call.name;
   if (call.kind == "log" && verbose) return "log " + call.name;
   return {};
 }
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
 
   racecore::app::RaceOptions raceOptions;
   CLI::App* race = racecore::app::AddRaceCommand(app, raceOptions);
+  racecore::app::LanOptions lanOptions;
+  CLI::App* lan = racecore::app::AddLanCommand(app, lanOptions);
 
   try {
     app.parse(argc, argv);
@@ -161,6 +164,7 @@ int main(int argc, char** argv) {
     return Refuse(e.what());
   }
   if (race->parsed()) return racecore::app::RunRace(raceOptions);
+  if (lan->parsed()) return racecore::app::RunLan(lanOptions);
   if (!run->parsed()) return 0;
   if (!options.script.empty() && seconds->count() == 0) options.seconds = 0;
   if (channel->count() > 0 && !racecore::IsChannel(options.channel)) {

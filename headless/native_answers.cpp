@@ -7,6 +7,8 @@ namespace racecore::headless {
 namespace {
 constexpr int kVideoRequest = 10;
 constexpr int kRenameRequest = 26;
+constexpr int kQQRequest = 34;
+constexpr int kAddressRequest = 35;
 }  // namespace
 
 void NativeAnswers::OnRequest(int code) {
@@ -31,6 +33,15 @@ void NativeAnswers::OnRequest(int code) {
     answer.newName = m_newName;
     // A malformed answer keeps the old name and posts a parameter that is no number.
     answer.malformed = m_renameSwitches.malformed;
+    m_pending.push_back(std::move(answer));
+  } else if (code == kQQRequest || code == kAddressRequest) {
+    const std::optional<std::string>& typed = code == kQQRequest ? m_typedQQ : m_typedAddress;
+    if (m_textSwitches.silent || !typed) return;
+    Pending answer;
+    answer.framesLeft = std::max(1, m_textSwitches.delayFrames);
+    answer.command = code == kQQRequest ? "QQ" : "Address";
+    answer.param = *typed;
+    if (m_textSwitches.malformed) answer.param = 7.0;
     m_pending.push_back(std::move(answer));
   }
 }

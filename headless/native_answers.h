@@ -5,9 +5,12 @@
 // (SE_UPDATE_USERNAME) answered by the root-control message "OnModifyName"
 // after the display name changed. Each request queues one answer, due a
 // settable number of frames later (1 unless set); silence queues none, and a
-// malformed answer carries a parameter of the wrong type.
+// malformed answer carries a parameter of the wrong type. The text inputs
+// (SE_INPUT_QQ, SE_INPUT_ADDRESS) are answered by the console commands "QQ"
+// and "Address" with the text a test set, or never while it set none.
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -34,13 +37,18 @@ class NativeAnswers {
   // The name the rename request ends with.
   void SetNewName(std::string name) { m_newName = std::move(name); }
   NativeAnswerSwitches& RenameSwitches() { return m_renameSwitches; }
+  // What the player types when asked for a QQ number or an address; nothing:
+  // the player never answers.
+  void SetTypedQQ(std::optional<std::string> text) { m_typedQQ = std::move(text); }
+  void SetTypedAddress(std::optional<std::string> text) { m_typedAddress = std::move(text); }
+  NativeAnswerSwitches& TextInputSwitches() { return m_textSwitches; }
 
   // Called for every system request.
   void OnRequest(int code);
 
   struct Pending {
     int framesLeft = 0;
-    bool video = true;
+    bool video = true;    // a console command (video or typed text), else a root message
     std::string command;  // console command or root message
     Value param;
     std::string newName;
@@ -56,6 +64,9 @@ class NativeAnswers {
   NativeAnswerSwitches m_videoSwitches;
   std::string m_newName = "Player";
   NativeAnswerSwitches m_renameSwitches;
+  std::optional<std::string> m_typedQQ;
+  std::optional<std::string> m_typedAddress;
+  NativeAnswerSwitches m_textSwitches;
   std::deque<Pending> m_pending;
 };
 

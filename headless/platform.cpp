@@ -41,6 +41,8 @@ Session::Session(PlatformOptions options)
     world.HearPageEvent(heard, page, control, message);
   });
   world.SetConditions([this](std::string_view name) { return GraphCondition(game, name); });
+  bridge.RoomsStandIn().AttachDevice(game, pages, world);
+  if (options.lanHub != nullptr) bridge.RoomsStandIn().JoinHub(*options.lanHub);
 }
 
 // The graph nodes and the level scene go first, while the game their
@@ -68,9 +70,11 @@ void Session::Frame(double duration) {
   bridge.RankingStandIn().Tick();
   bridge.TournamentStandIn().Tick();
   DeliverNativeAnswers();
+  bridge.RoomsStandIn().BeginFrame(clock);
   game.GlobalUpdate(duration);
   pages.Update(duration);
   world.Frame(duration);
+  bridge.RoomsStandIn().EndFrame(clock);
 }
 
 void Session::DeliverNativeAnswers() {

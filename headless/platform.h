@@ -12,6 +12,7 @@
 #include "headless/bridge.h"
 #include "headless/engine.h"
 #include "headless/journal.h"
+#include "headless/lan_hub.h"
 #include "headless/pages.h"
 #include "headless/save_store.h"
 #include "headless/ui_driver.h"
@@ -33,6 +34,9 @@ struct PlatformOptions {
   bool strict = false;
   // Also builds the test layouts of the widget library (assets/ui/widgets).
   bool widgetLayouts = false;
+  // The local network whose rooms this device's room service uses; none:
+  // the room stand-in.
+  LanHub* lanHub = nullptr;
 };
 
 // The folder of the project's page layouts.

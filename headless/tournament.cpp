@@ -183,9 +183,10 @@ void HeadlessTournament::SubmitEventResult(std::string_view id, const ServiceRec
   event->player = std::move(best);
 }
 
-void HeadlessTournament::ClaimPrize(std::string_view id, const ServiceRecord& claim) {
-  m_journal.Add("prize claim", std::string(id));
-  m_claims.emplace_back(std::string(id), claim);
+void HeadlessTournament::SendPrizeClaim(std::string_view qq, std::string_view address, std::string_view title) {
+  // The journal names the event only: the contact details stay with the claim.
+  m_journal.Add("prize claim", std::string(title));
+  m_claims.push_back({std::string(qq), std::string(address), std::string(title)});
 }
 
 // --- Answers ---

@@ -68,7 +68,7 @@ class HeadlessTournament : public TournamentService {
   void RequestEventBoard(std::string_view id) override;
   void RequestEventRank(std::string_view id) override;
   void SubmitEventResult(std::string_view id, const ServiceRecord& result) override;
-  void ClaimPrize(std::string_view id, const ServiceRecord& claim) override;
+  void SendPrizeClaim(std::string_view qq, std::string_view address, std::string_view title) override;
 
   // --- The server's events ---
   const std::vector<ServerEvent>& Events() const { return m_events; }
@@ -94,7 +94,13 @@ class HeadlessTournament : public TournamentService {
 
   // --- What the game sent ---
   const std::vector<std::pair<std::string, ServiceRecord>>& Results() const { return m_results; }
-  const std::vector<std::pair<std::string, ServiceRecord>>& Claims() const { return m_claims; }
+  // A prize claim as it arrived.
+  struct Claim {
+    std::string qq;
+    std::string address;
+    std::string title;
+  };
+  const std::vector<Claim>& Claims() const { return m_claims; }
   // Requests waiting for their answer frame.
   std::size_t PendingAnswers() const { return m_pending.size(); }
 
@@ -123,7 +129,7 @@ class HeadlessTournament : public TournamentService {
   int m_delay = 1;
   std::map<std::string, Malformed, std::less<>> m_malformed;
   std::vector<std::pair<std::string, ServiceRecord>> m_results;
-  std::vector<std::pair<std::string, ServiceRecord>> m_claims;
+  std::vector<Claim> m_claims;
 };
 
 }  // namespace racecore::headless

@@ -27,8 +27,10 @@ class TournamentService {
   virtual void RequestEventRank(std::string_view id) = 0;
   // The player's race in an event: best time and car.
   virtual void SubmitEventResult(std::string_view id, const ServiceRecord& result) = 0;
-  // A prize claim with the player's contact details.
-  virtual void ClaimPrize(std::string_view id, const ServiceRecord& claim) = 0;
+  // A paid prize's claim: the player's QQ number and postal address with the
+  // event's title. No answer. The contact details are the player's own: a
+  // host sends them over an encrypted link and keeps them nowhere else.
+  virtual void SendPrizeClaim(std::string_view qq, std::string_view address, std::string_view title) = 0;
 };
 
 // Per-city best-lap boards, on the game's own server or the store's service.

@@ -77,6 +77,8 @@ class EventsManager {
 
   // --- Queries; events are addressed by index, 1 to GetEventCount ---
   int GetEventCount() const { return RaceCount; }
+  // An event stands at this index (no diagnostic line when none does).
+  bool HasEvent(int index) const { return FindEntry(index) != nullptr; }
   std::optional<std::string> GetEventID(int index) const;
   std::optional<int> GetEventIndexByID(std::string_view id) const;
   // The whole entry, or null.

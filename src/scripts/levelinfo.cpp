@@ -190,6 +190,8 @@ void LevelInfo::RestartGame() {
 
 void LevelInfo::StopLevel() {
   m_game.record_racer.m_bGuide = true;
+  // Leaving a LAN race leaves its room too, so the host and the others know.
+  if (m_bOnline) m_game.bridge.Rooms().ExitRoom();
   if (m_levelManager == nullptr) {
     m_game.Log("levelinfo StopLevel: no level running, no car lists to drop");
   } else {

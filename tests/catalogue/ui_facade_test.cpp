@@ -187,6 +187,7 @@ TEST(FacadeBoards, WithoutTheOwnRankingPageTheStoreShowsTheBoard) {
 TEST(FacadeBoards, OwnRankingPageWithoutItsBehaviourWritesOneLineAndOpensNothing) {
   const auto session = Booted("ios");
   ASSERT_TRUE(session->game.channel.m_bLumorixRank);
+  session->GetPage("ranklist")->SetBehaviour(std::make_unique<WidgetBehaviour>());
   const std::size_t mark = Mark(*session);
   session->game.ui.ShowLeaderboard("bali");
   EXPECT_THAT(LogSince(*session, mark), SizeIs(1));

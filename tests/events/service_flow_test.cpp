@@ -109,10 +109,10 @@ TEST_F(ServiceFlow, AClaimPaysTheEndedEventAndTheNextListSkipsFreshBoards) {
   const double cash = s.game.currency.m_cash;
 
   events().GiveReward(Index("ev_chicago_ended"));  // gold, 3rd
-  service().ClaimPrize("ev_chicago_ended", {{"qq", std::string("12345")}});
+  service().SendPrizeClaim("12345", "1 Road", "Chicago Finals");
   EXPECT_EQ(s.game.currency.m_cash - cash, 1000);
   ASSERT_EQ(server().Claims().size(), 1u);
-  EXPECT_EQ(server().Claims()[0].first, "ev_chicago_ended");
+  EXPECT_EQ(server().Claims()[0].title, "Chicago Finals");
 
   const std::size_t mark = Mark();
   service().RequestEventList();

@@ -24,6 +24,7 @@ using ::testing::IsEmpty;
 class NotedTip : public WidgetBehaviour, public NetworkTipOps {
  public:
   void SetDelegate(LanGameTipDelegate* delegate) override { m_delegate = delegate; }
+  void SetReturnCarIndex(int /*index*/) override {}
   LanGameTipDelegate* m_delegate = nullptr;
 };
 

@@ -301,7 +301,7 @@ TEST_F(LanLoadingTest, ALostConnectionOffersTheNetworkTipAndItsAnswerLeavesTheRa
   std::size_t mark = Mark();
   s.pages.PostRootMessage("OnConnectionLost", 0, 0);
   EXPECT_FALSE(s.IsOpen("start_page"));
-  EXPECT_EQ(CountSince(s, mark, "log", "page_wlanmiss"), 1u) << "the network tip is asked for";
+  EXPECT_TRUE(s.IsOpen("page_wlanmiss")) << "the network tip is offered";
   EXPECT_TRUE(s.world.IsPaused());
   EXPECT_EQ(s.game.ui.m_online_game_tip, OnlineGameTip::OGT_DISCONNECT);
 

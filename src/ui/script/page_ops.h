@@ -24,8 +24,27 @@ class TitlePageOps {
 class PrizeFormOps {
  public:
   virtual ~PrizeFormOps() = default;
+  // The event (its index in the events list) whose prize the form claims.
+  virtual void SetIndex(int index) = 0;
+  // The texts the player typed, as the console brings them.
   virtual void SetQQ(std::string_view text) = 0;
   virtual void SetAddress(std::string_view text) = 0;
+};
+
+// The event waiting room "duoren_list".
+class EventWaitingRoomOps {
+ public:
+  virtual ~EventWaitingRoomOps() = default;
+  // The event (its index in the events list) the room shows when it opens.
+  virtual void SetRaceRewardInfo(int index) = 0;
+};
+
+// The event ranking page "duoren_rank".
+class EventRankOps {
+ public:
+  virtual ~EventRankOps() = default;
+  // The event (its index in the events list) whose board the page shows.
+  virtual void SetRaceIndex(int index) = 0;
 };
 
 // The reward dialog "dialog_get_crystal".
@@ -182,8 +201,9 @@ class TutorialOps {
   virtual void SetTutorial(int index, double life) = 0;
 };
 
-// A race page that hands a lost LAN connection to the network tip: the tip
-// calls it back with its OnlineGameTip code when the player closes it.
+// A page that hands an online problem to the network tip (a race page with a
+// lost LAN connection): the tip calls it back with its OnlineGameTip code
+// when the player closes it.
 class LanGameTipDelegate {
  public:
   virtual ~LanGameTipDelegate() = default;
@@ -194,8 +214,13 @@ class LanGameTipDelegate {
 class NetworkTipOps {
  public:
   virtual ~NetworkTipOps() = default;
-  // The page called back when the tip closes (null: none).
+  // The page called back once when the tip closes (null: none). Set after
+  // opening the tip; a delegate set earlier stays until it is used.
   virtual void SetDelegate(LanGameTipDelegate* delegate) = 0;
+  // The car (its index in the car order, 0 none) that the garage shows when
+  // the tip closes, which also closes the events list. Set after opening:
+  // each opening resets it.
+  virtual void SetReturnCarIndex(int index) = 0;
 };
 
 // The QQ task box "qqbox".

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "ui/script/garage_register.h"
+#include "ui/script/events_register.h"
+#include "ui/script/lan_register.h"
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
@@ -20,6 +22,8 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterGarageBehaviours(registry, game);
   RegisterRaceTutorialBehaviours(registry, game);
   RegisterRepairBehaviours(registry, game);
+  RegisterEventBehaviours(registry, game);
+  RegisterLanBehaviours(registry, game);
 }
 
 }  // namespace racecore

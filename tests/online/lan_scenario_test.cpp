@@ -1,0 +1,115 @@
+// Three games on one local network from the room's creation to the results
+// on every device, at no delay, at a delay of 5 frames and with 30 % of the
+// car states lost; and a member whose link drops in the race.
+
+#include <algorithm>
+
+#include "entity/level.h"
+#include "online/lan_support.h"
+#include "scripts/player/car.h"
+
+namespace racecore::online_test {
+namespace {
+
+class LanScenario : public ::testing::TestWithParam<std::pair<int, double>> {};
+
+// The names of the cars in the order of the result table of a game.
+std::vector<std::string> Order(Session& s) {
+  std::vector<std::string> names;
+  Level* level = s.game.levelinfo.GetLevelManager();
+  if (level == nullptr) return names;
+  for (const Car* car : level->m_carRankList) names.push_back(car->m_playerName + "/" + car->m_name);
+  return names;
+}
+
+std::size_t Cars(Session& s) {
+  Level* level = s.game.levelinfo.GetLevelManager();
+  return level != nullptr ? level->m_carList.size() : 0;
+}
+
+bool HeardRoot(Session& s, std::string_view message) {
+  for (const headless::HostCall& call : s.journal.Calls()) {
+    if (call.kind == "root message" && call.name == message) return true;
+  }
+  return false;
+}
+
+TEST_P(LanScenario, ThreeGamesRaceFromTheRoomToTheResults) {
+  const auto [delay, loss] = GetParam();
+  LanRig lan(3, delay, loss);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  std::vector<int> started(3, -1);
+  std::vector<std::vector<std::string>> orders(3);
+  const bool over = lan.RunUntil(
+      [&] {
+        lan.Drive();
+        for (std::size_t i = 0; i < 3; ++i) {
+          if (started[i] < 0 && HeardRoot(lan[i], "RaceStart")) started[i] = lan.frames;
+        }
+        return lan[0].IsOpen("tip_endinf") && lan[1].IsOpen("tip_endinf") && lan[2].IsOpen("tip_endinf");
+      },
+      60 * 60 * 20);
+  ASSERT_TRUE(over) << "every device reaches its result table";
+  // Every car's finish is seen everywhere before the tables are compared.
+  lan.RunUntil([] { return false; }, 60 * 30);
+  for (std::size_t i = 0; i < 3; ++i) orders[i] = Order(lan[i]);
+  EXPECT_GE(started[0], 0);
+  EXPECT_EQ(started[1], started[0]) << "the race starts in one frame everywhere";
+  EXPECT_EQ(started[2], started[0]);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Cars(lan[i]), 6u) << "device " << i;
+  EXPECT_EQ(orders[1], orders[0]);
+  EXPECT_EQ(orders[2], orders[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LanScenario, ::testing::Values(std::pair{0, 0.0}, std::pair{5, 0.0}, std::pair{0, 0.3}),
+                         [](const auto& info) {
+                           return "delay" + std::to_string(info.param.first) + "_loss" +
+                                  std::to_string(static_cast<int>(info.param.second * 10));
+                         });
+
+TEST(LanDrop, ADroppedMemberGetsTheTipAndGoesBackToTheLobbyWhileTheOthersFinish) {
+  LanRig lan(3);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return lan[2].game.levelinfo.GetRaceTimer() > 5;
+      },
+      60 * 60 * 2));
+  lan.hub.DropLink(lan[2].bridge.RoomsStandIn().Device());
+  ASSERT_TRUE(lan.RunUntil([&] { return lan[2].IsOpen("page_wlanmiss"); }, 60 * 10));
+  EXPECT_TRUE(HeardRoot(lan[2], "OnConnectionLost"));
+  lan[2].Click("page_wlanmiss", "btn_ok_langametip");
+  EXPECT_TRUE(lan[2].IsOpen("Racing_model"));
+  EXPECT_FALSE(lan[2].world.IsLoaded());
+  const bool finished = lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return lan[0].IsOpen("tip_endinf") && lan[1].IsOpen("tip_endinf");
+      },
+      60 * 60 * 20);
+  EXPECT_TRUE(finished) << "the others finish the race";
+  EXPECT_FALSE(lan[0].IsOpen("page_wlanmiss"));
+  EXPECT_FALSE(lan[1].IsOpen("page_wlanmiss"));
+}
+
+TEST(LanDrop, WithTheHostLostEveryMemberHearsTheGameEnd) {
+  LanRig lan(3);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return lan[1].game.levelinfo.GetRaceTimer() > 5;
+      },
+      60 * 60 * 2));
+  lan.hub.DropLink(lan[0].bridge.RoomsStandIn().Device());
+  ASSERT_TRUE(lan.RunUntil([&] { return lan[1].IsOpen("page_wlanmiss") && lan[2].IsOpen("page_wlanmiss"); }, 60 * 10));
+  EXPECT_TRUE(HeardRoot(lan[1], "LanGameExit"));
+  EXPECT_TRUE(HeardRoot(lan[2], "LanGameExit"));
+}
+
+}  // namespace
+}  // namespace racecore::online_test
