@@ -113,3 +113,27 @@ TEST(LanDrop, WithTheHostLostEveryMemberHearsTheGameEnd) {
 
 }  // namespace
 }  // namespace racecore::online_test
+
+namespace racecore::online_test {
+namespace {
+
+TEST(LanPause, APauseFreezesTheDeviceNotTheRace) {
+  LanRig lan(2);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return lan[1].game.levelinfo.GetRaceTimer() > 12;
+      },
+      60 * 60 * 2));
+  lan[0].game.levelinfo.PauseGame();
+  EXPECT_FALSE(lan[0].world.IsPaused()) << "the host's world runs on for the member";
+  const double before = lan[1].game.levelinfo.GetRaceTimer();
+  lan.RunUntil([] { return false; }, 120);
+  EXPECT_NEAR(lan[1].game.levelinfo.GetRaceTimer() - before, 2, 0.05);
+  EXPECT_FALSE(lan[1].IsOpen("page_wlanmiss"));
+}
+
+}  // namespace
+}  // namespace racecore::online_test
