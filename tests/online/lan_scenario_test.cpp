@@ -137,3 +137,35 @@ TEST(LanPause, APauseFreezesTheDeviceNotTheRace) {
 
 }  // namespace
 }  // namespace racecore::online_test
+
+namespace racecore::online_test {
+namespace {
+
+TEST(LanLoading, AMemberThatNeverLoadsIsDroppedAfterThirtySecondsAndTheRestStart) {
+  LanRig lan(3);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil([&] { return lan[2].IsOpen("start_page"); }, 120));
+  // The page that would load the level and report it goes away.
+  lan[2].game.ui.Close("start_page");
+  const double launched = lan[0].clock;
+  ASSERT_TRUE(lan.RunUntil([&] { return HeardRoot(lan[0], "RaceStart"); }, 60 * 40));
+  EXPECT_GE(lan[0].clock - launched, 30);
+  EXPECT_TRUE(HeardRoot(lan[1], "RaceStart"));
+  EXPECT_TRUE(HeardRoot(lan[2], "OnConnectionLost"));
+  EXPECT_FALSE(HeardRoot(lan[2], "RaceStart"));
+}
+
+TEST(LanSwitches, AMemberSendingMalformedMessagesIsRefusedAndFinallyLost) {
+  LanRig lan(3);
+  ASSERT_TRUE(lan.Gather());
+  lan.hub.SetMalformed(lan[2].bridge.RoomsStandIn().Device());
+  lan.RunUntil([] { return false; }, 60 * 5);
+  EXPECT_GT(lan[0].bridge.RoomsStandIn().RefusedCount(), 0);
+  EXPECT_EQ(lan[0].game.bridge.Rooms().CountSeats(), 2) << "nothing it sent counts, so it falls silent";
+  EXPECT_EQ(lan[1].game.bridge.Rooms().CountSeats(), 2);
+  EXPECT_TRUE(lan[1].IsOpen("page_room"));
+}
+
+}  // namespace
+}  // namespace racecore::online_test
