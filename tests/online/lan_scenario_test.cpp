@@ -169,3 +169,88 @@ TEST(LanSwitches, AMemberSendingMalformedMessagesIsRefusedAndFinallyLost) {
 
 }  // namespace
 }  // namespace racecore::online_test
+
+namespace racecore::online_test {
+namespace {
+
+std::vector<headless::HeadlessVehicle*> TrafficBodies(Session& s) {
+  std::vector<headless::HeadlessVehicle*> out;
+  headless::VehicleModel& model = s.world.Vehicles();
+  for (std::size_t i = 0; i < model.BodyCount(); ++i) {
+    headless::HeadlessVehicle& body = model.Body(i);
+    if (body.Looks().seat < 0 && body.DriverKind() == 1) out.push_back(&body);
+  }
+  return out;
+}
+
+TEST(LanTraffic, TheHostsTrafficIsMirroredOnTheMembersAndMovesWithIt) {
+  LanRig lan(2);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return lan[0].bridge.RoomsStandIn().SharedTrafficCars().size() >= 2;
+      },
+      60 * 60 * 3));
+  lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return false;
+      },
+      30);
+  const std::vector<headless::HeadlessVehicle*> host = TrafficBodies(lan[0]);
+  const std::vector<headless::HeadlessVehicle*> member = TrafficBodies(lan[1]);
+  ASSERT_GE(host.size(), 2u);
+  ASSERT_EQ(member.size(), host.size()) << "one mirror per car the host shared";
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    EXPECT_EQ(member[i]->IsShownInWorld(), host[i]->IsShownInWorld());
+    if (host[i]->IsShownInWorld()) {
+      EXPECT_NEAR(member[i]->Progress(), host[i]->Progress(), 2.0) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace racecore::online_test
+
+namespace racecore::online_test {
+namespace {
+
+const Car* CarOfSeat(Session& s, int seat) {
+  headless::VehicleModel& model = s.world.Vehicles();
+  for (std::size_t i = 0; i < model.BodyCount(); ++i) {
+    headless::HeadlessVehicle& body = model.Body(i);
+    if (body.Looks().seat == seat) return dynamic_cast<const Car*>(body.Entity().Script());
+  }
+  return nullptr;
+}
+
+TEST(LanNos, AMembersNosGoesToTheHostAndItsStateComesBack) {
+  LanRig lan(2);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil(
+      [&] {
+        lan.Drive();
+        const Car* car = CarOfSeat(lan[1], 1);
+        return lan[1].game.levelinfo.GetRaceTimer() > 3 && car != nullptr && car->m_NosValue > 10;
+      },
+      60 * 60 * 3));
+  ASSERT_TRUE(lan[1].PressNos());
+  lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return false;
+      },
+      10);
+  const Car* onHost = CarOfSeat(lan[0], 1);
+  const Car* onMember = CarOfSeat(lan[1], 1);
+  ASSERT_NE(onHost, nullptr);
+  ASSERT_NE(onMember, nullptr);
+  EXPECT_EQ(onHost->m_NosState, 1) << "the host runs the member's NOS";
+  EXPECT_EQ(onMember->m_NosState, 1) << "and the member hears its state back";
+}
+
+}  // namespace
+}  // namespace racecore::online_test
