@@ -254,3 +254,31 @@ TEST(LanNos, AMembersNosGoesToTheHostAndItsStateComesBack) {
 
 }  // namespace
 }  // namespace racecore::online_test
+
+namespace racecore::online_test {
+namespace {
+
+TEST(LanLeave, LeavingARaceLeavesItsRoomAndTheHostDrivesTheCarOn) {
+  LanRig lan(2);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return lan[1].game.levelinfo.GetRaceTimer() > 2;
+      },
+      60 * 60 * 2));
+  lan[1].game.levelinfo.StopLevel();
+  EXPECT_LT(lan[1].game.bridge.Rooms().LocalSeat(), 0);
+  lan.RunUntil([] { return false; }, 5);
+  headless::VehicleModel& model = lan[0].world.Vehicles();
+  bool driven = false;
+  for (std::size_t i = 0; i < model.BodyCount(); ++i) {
+    if (model.Body(i).Looks().seat == 1) driven = model.Body(i).IsAutoPilot();
+  }
+  EXPECT_TRUE(driven) << "the member's car goes on, driven by the computer";
+  EXPECT_FALSE(lan[0].IsOpen("page_wlanmiss"));
+}
+
+}  // namespace
+}  // namespace racecore::online_test
