@@ -48,18 +48,21 @@ std::string Field(FuzzedDataProvider& input) {
   }
 }
 
-std::string Seat(FuzzedDataProvider& input, int seat, bool spoil, std::vector<std::string>& f) {
+void Seat(FuzzedDataProvider& input, int seat, bool spoil, bool computer, std::vector<std::string>& f) {
   const std::string name = std::string(kMark) + (spoil ? AnyText(input, 40) : "p" + std::to_string(seat));
   f.insert(f.end(), {std::to_string(seat), name, spoil ? std::string(input.PickValueInArray(kCars)) : "audi_tt", "0",
-                     "1", "1", "1", "1", "1", seat == 0 ? "0" : "1"});
-  return name;
+                     "1", "1", "1", "1", "1", computer ? "1" : "0"});
 }
 
-std::vector<std::string> Members(FuzzedDataProvider& input, std::string_view kind, int you) {
+// A member list ("members") or the race's seats ("load": members first,
+// then computer-driven seats), this device at seat 1 when there is one.
+std::vector<std::string> Members(FuzzedDataProvider& input, std::string_view kind) {
   const int count = input.ConsumeIntegralInRange<int>(1, 6);
-  std::vector<std::string> f = {std::string(kind), "1", std::to_string(std::min(you, count - 1)),
-                                std::to_string(count)};
-  for (int i = 0; i < count; ++i) Seat(input, i, input.ConsumeIntegralInRange<int>(0, 7) == 0, f);
+  const int you = std::min(1, count - 1);
+  std::vector<std::string> f = {std::string(kind), "1", std::to_string(you), std::to_string(count)};
+  for (int i = 0; i < count; ++i) {
+    Seat(input, i, input.ConsumeIntegralInRange<int>(0, 7) == 0, kind == "load" && i > you, f);
+  }
   return f;
 }
 
@@ -75,13 +78,13 @@ std::string Message(FuzzedDataProvider& input, Session& session) {
       f = {"prejoin", "1"};
       break;
     case 2:
-      f = Members(input, "members", 1);
+      f = Members(input, "members");
       break;
     case 3:
-      f = Members(input, "load", 1);
+      f = Members(input, "load");
       break;
     case 4:
-      f = {"start", "1", std::to_string(input.ConsumeIntegralInRange<int>(0, 100000))};
+      f = {"start", "1", std::to_string(input.ConsumeBool() ? 0 : input.ConsumeIntegralInRange<int>(0, 100000))};
       break;
     case 5: {
       const int cars = input.ConsumeIntegralInRange<int>(0, 6);

@@ -52,7 +52,8 @@ class HeadlessRooms : public LanRoomService {
   // --- The device and the hub ---
   // The game, pages and world of this device; the Session gives them.
   void AttachDevice(Game& game, PageManager& pages, HeadlessWorld& world);
-  // Joins the network; from then on the service is a hub endpoint.
+  // Joins the network; from then on the service is a hub endpoint. The hub
+  // outlives the service, which leaves it when it goes.
   void JoinHub(LanHub& hub);
   int Device() const { return m_device; }
   // Start of a frame, before GlobalUpdate: the messages due, silence.

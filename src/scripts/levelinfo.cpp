@@ -141,7 +141,9 @@ void LevelInfo::Init(Level& level) {
 
 void LevelInfo::PauseGame() {
   m_bGamePause = true;
-  m_game.bridge.PauseWorld();
+  // A LAN race goes on for the other devices: a pause freezes this device's
+  // screens, not the race world, while it is in the room.
+  if (!m_bOnline || m_game.bridge.Rooms().LocalSeat() < 0) m_game.bridge.PauseWorld();
   if (m_game.record_racer.m_tutorial_beginner) m_game.bridge.RequestSystem(SystemEvent::SE_GAME_PAUSE);
 }
 

@@ -113,3 +113,172 @@ TEST(LanDrop, WithTheHostLostEveryMemberHearsTheGameEnd) {
 
 }  // namespace
 }  // namespace racecore::online_test
+
+namespace racecore::online_test {
+namespace {
+
+TEST(LanPause, APauseFreezesTheDeviceNotTheRace) {
+  LanRig lan(2);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return lan[1].game.levelinfo.GetRaceTimer() > 12;
+      },
+      60 * 60 * 2));
+  lan[0].game.levelinfo.PauseGame();
+  EXPECT_FALSE(lan[0].world.IsPaused()) << "the host's world runs on for the member";
+  const double before = lan[1].game.levelinfo.GetRaceTimer();
+  lan.RunUntil([] { return false; }, 120);
+  EXPECT_NEAR(lan[1].game.levelinfo.GetRaceTimer() - before, 2, 0.05);
+  EXPECT_FALSE(lan[1].IsOpen("page_wlanmiss"));
+}
+
+}  // namespace
+}  // namespace racecore::online_test
+
+namespace racecore::online_test {
+namespace {
+
+TEST(LanLoading, AMemberThatNeverLoadsIsDroppedAfterThirtySecondsAndTheRestStart) {
+  LanRig lan(3);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil([&] { return lan[2].IsOpen("start_page"); }, 120));
+  // The page that would load the level and report it goes away.
+  lan[2].game.ui.Close("start_page");
+  const double launched = lan[0].clock;
+  ASSERT_TRUE(lan.RunUntil([&] { return HeardRoot(lan[0], "RaceStart"); }, 60 * 40));
+  EXPECT_GE(lan[0].clock - launched, 30);
+  EXPECT_TRUE(HeardRoot(lan[1], "RaceStart"));
+  EXPECT_TRUE(HeardRoot(lan[2], "OnConnectionLost"));
+  EXPECT_FALSE(HeardRoot(lan[2], "RaceStart"));
+}
+
+TEST(LanSwitches, AMemberSendingMalformedMessagesIsRefusedAndFinallyLost) {
+  LanRig lan(3);
+  ASSERT_TRUE(lan.Gather());
+  lan.hub.SetMalformed(lan[2].bridge.RoomsStandIn().Device());
+  lan.RunUntil([] { return false; }, 60 * 5);
+  EXPECT_GT(lan[0].bridge.RoomsStandIn().RefusedCount(), 0);
+  EXPECT_EQ(lan[0].game.bridge.Rooms().CountSeats(), 2) << "nothing it sent counts, so it falls silent";
+  EXPECT_EQ(lan[1].game.bridge.Rooms().CountSeats(), 2);
+  EXPECT_TRUE(lan[1].IsOpen("page_room"));
+}
+
+}  // namespace
+}  // namespace racecore::online_test
+
+namespace racecore::online_test {
+namespace {
+
+std::vector<headless::HeadlessVehicle*> TrafficBodies(Session& s) {
+  std::vector<headless::HeadlessVehicle*> out;
+  headless::VehicleModel& model = s.world.Vehicles();
+  for (std::size_t i = 0; i < model.BodyCount(); ++i) {
+    headless::HeadlessVehicle& body = model.Body(i);
+    if (body.Looks().seat < 0 && body.DriverKind() == 1) out.push_back(&body);
+  }
+  return out;
+}
+
+TEST(LanTraffic, TheHostsTrafficIsMirroredOnTheMembersAndMovesWithIt) {
+  LanRig lan(2);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return lan[0].bridge.RoomsStandIn().SharedTrafficCars().size() >= 2;
+      },
+      60 * 60 * 3));
+  lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return false;
+      },
+      30);
+  const std::vector<headless::HeadlessVehicle*> host = TrafficBodies(lan[0]);
+  const std::vector<headless::HeadlessVehicle*> member = TrafficBodies(lan[1]);
+  ASSERT_GE(host.size(), 2u);
+  ASSERT_EQ(member.size(), host.size()) << "one mirror per car the host shared";
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    EXPECT_EQ(member[i]->IsShownInWorld(), host[i]->IsShownInWorld());
+    if (host[i]->IsShownInWorld()) {
+      EXPECT_NEAR(member[i]->Progress(), host[i]->Progress(), 2.0) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace racecore::online_test
+
+namespace racecore::online_test {
+namespace {
+
+const Car* CarOfSeat(Session& s, int seat) {
+  headless::VehicleModel& model = s.world.Vehicles();
+  for (std::size_t i = 0; i < model.BodyCount(); ++i) {
+    headless::HeadlessVehicle& body = model.Body(i);
+    if (body.Looks().seat == seat) return dynamic_cast<const Car*>(body.Entity().Script());
+  }
+  return nullptr;
+}
+
+TEST(LanNos, AMembersNosGoesToTheHostAndItsStateComesBack) {
+  LanRig lan(2);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil(
+      [&] {
+        lan.Drive();
+        const Car* car = CarOfSeat(lan[1], 1);
+        return lan[1].game.levelinfo.GetRaceTimer() > 3 && car != nullptr && car->m_NosValue > 10;
+      },
+      60 * 60 * 3));
+  ASSERT_TRUE(lan[1].PressNos());
+  lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return false;
+      },
+      10);
+  const Car* onHost = CarOfSeat(lan[0], 1);
+  const Car* onMember = CarOfSeat(lan[1], 1);
+  ASSERT_NE(onHost, nullptr);
+  ASSERT_NE(onMember, nullptr);
+  EXPECT_EQ(onHost->m_NosState, 1) << "the host runs the member's NOS";
+  EXPECT_EQ(onMember->m_NosState, 1) << "and the member hears its state back";
+}
+
+}  // namespace
+}  // namespace racecore::online_test
+
+namespace racecore::online_test {
+namespace {
+
+TEST(LanLeave, LeavingARaceLeavesItsRoomAndTheHostDrivesTheCarOn) {
+  LanRig lan(2);
+  ASSERT_TRUE(lan.Gather());
+  lan[0].Click("page_room", "btn_start_room");
+  ASSERT_TRUE(lan.RunUntil(
+      [&] {
+        lan.Drive();
+        return lan[1].game.levelinfo.GetRaceTimer() > 2;
+      },
+      60 * 60 * 2));
+  lan[1].game.levelinfo.StopLevel();
+  EXPECT_LT(lan[1].game.bridge.Rooms().LocalSeat(), 0);
+  lan.RunUntil([] { return false; }, 5);
+  headless::VehicleModel& model = lan[0].world.Vehicles();
+  bool driven = false;
+  for (std::size_t i = 0; i < model.BodyCount(); ++i) {
+    if (model.Body(i).Looks().seat == 1) driven = model.Body(i).IsAutoPilot();
+  }
+  EXPECT_TRUE(driven) << "the member's car goes on, driven by the computer";
+  EXPECT_FALSE(lan[0].IsOpen("page_wlanmiss"));
+}
+
+}  // namespace
+}  // namespace racecore::online_test

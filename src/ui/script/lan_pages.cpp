@@ -140,6 +140,10 @@ int RoomList::EventInit(int /*id*/, double /*p0*/, double /*p1*/) {
   m_template = Child("room_item");
   m_icon = Child("icon_crystal_10");
   Show(m_template, false);
+  // The layout's scroll bar, when it has one, follows the list.
+  if (Widget* bar = Child("lobby_roomlist_bar"); bar != nullptr && m_list != nullptr) {
+    menu::LinkScrollBar(m_game, m_list, bar);
+  }
   return 1;
 }
 

@@ -12,6 +12,8 @@ void OfferNetworkTip(Game& game, std::string_view page, LanGameTipDelegate& dele
   game.ui.Close(page);
   game.ui.m_online_game_tip = OnlineGameTip::OGT_DISCONNECT;
   game.levelinfo.PauseGame();
+  // The link is gone: this device's race is over, its world stops.
+  game.bridge.PauseWorld();
   game.ui.OpenDialog("page_wlanmiss");
   if (NetworkTipOps* tip = game.ui.GetOps<NetworkTipOps>("page_wlanmiss", "SetDelegate")) tip->SetDelegate(&delegate);
 }
