@@ -94,7 +94,10 @@ TEST(RaceProgramScreens, TestDriveOfACarNotOwnedEndsOnTheCarOffer) {
   const std::vector<std::string> pages = Pages(Race(dir, "--type 0 --level 2 --seed 3", code));
   ASSERT_EQ(code, 0);
   ASSERT_FALSE(pages.empty());
-  EXPECT_EQ(pages.back(), "page open buycar");
+  // The offer opens its car sheet beside itself.
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[pages.size() - 2], "page open buycar");
+  EXPECT_EQ(pages.back(), "page open test_drive_data");
 }
 
 }  // namespace

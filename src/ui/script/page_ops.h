@@ -51,6 +51,8 @@ class GarageViewOps {
   virtual ~GarageViewOps() = default;
   // Makes car i (its position in the car order) the current car and shows it.
   virtual void SetCarByIndex(int index) = 0;
+  // Shows the current car's lock, price and figures again (after the shop).
+  virtual void UpdateState() {}
   // The lobby frame's back step while the garage shows: 1 when the garage
   // closed one of its own sub-pages, 0 (a garage without any) when the
   // career is to leave it.

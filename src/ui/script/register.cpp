@@ -6,6 +6,7 @@
 #include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
 #include "ui/script/register_race_flow.h"
+#include "ui/script/shop_register.h"
 
 namespace racecore {
 
@@ -14,6 +15,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterMenuBehaviours(registry, game);
   RegisterRaceFlowBehaviours(registry, game);
   RegisterRaceHudBehaviours(registry, game);
+  RegisterShopBehaviours(registry, game);
 }
 
 }  // namespace racecore
