@@ -81,9 +81,11 @@ TEST_F(CarSaleTest, FirstOfferIsDiscountedSecondChanceKeepsItLaterOffersAreFull)
   const std::size_t mark = Mark(*s);
   Key(*s, 27);
   EXPECT_THAT(PageChangesSince(*s, mark),
-              ElementsAre("close test_drive_data", "close buycar", "open window Racing_model", "open window Shenya"));
+              ElementsAre("close test_drive_data", "close buycar", "open window Racing_model", "open window Shenya",
+                          "open dialog regbox"));
   EXPECT_EQ(s->game.property_car.GetCurCarIndex(), car) << "the test car is the current car";
   EXPECT_THAT(NamesSince(*s, mark, "music"), ElementsAre(s->game.ui_sound.music_main_page));
+  s->game.ui.Close("regbox");
   s->game.ui.Close("Racing_model");
 
   Offer(car);

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "ui/script/garage_register.h"
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
 #include "ui/script/register_race_flow.h"
+#include "ui/script/repair_register.h"
 #include "ui/script/shop_register.h"
 
 namespace racecore {
@@ -15,6 +17,8 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterMenuBehaviours(registry, game);
   RegisterRaceFlowBehaviours(registry, game);
   RegisterRaceHudBehaviours(registry, game);
+  RegisterGarageBehaviours(registry, game);
+  RegisterRepairBehaviours(registry, game);
   RegisterShopBehaviours(registry, game);
 }
 
