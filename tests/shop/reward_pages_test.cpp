@@ -20,6 +20,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // --- Achievement tip ---
 
@@ -195,12 +196,16 @@ TEST_F(SignInTest, TakingTheGiftPaysOnceThenTheCalendarWaitsForTomorrow) {
   s->game.ui.OpenDialog("regbox");
   const double cash = s->game.currency.GetCash();
   const std::size_t mark = Mark(*s);
-  // Two taps reach the button before the dialog has gone.
-  s->Click("regbox", "btn_ok_dailycheck");
-  s->Click("regbox", "btn_ok_dailycheck");
+  // Two taps reach the page before the dialog has gone.
+  auto* calendar = BehaviourOf<DailyCheckPage>(*s, "regbox");
+  ASSERT_NE(calendar, nullptr);
+  calendar->Event_Check(Message{"BN_CLICK", nullptr, 0, 0});
+  calendar->Event_Check(Message{"BN_CLICK", nullptr, 0, 0});
   EXPECT_EQ(s->game.currency.GetCash() - cash, 500);
   EXPECT_EQ(s->game.record_racer.m_dailycheck, 1);
   EXPECT_THAT(NoticesSince(*s, mark), ElementsAre("checkIn 1"));
+  EXPECT_THAT(LogSince(*s, mark), Not(Contains("DailyCheck: no sign-in gift can be claimed now")))
+      << "the second tap stops at the page";
   EXPECT_FALSE(s->IsOpen("regbox"));
 
   s->game.ui.OpenDialog("regbox");
