@@ -168,11 +168,15 @@ void RecordRacer::DailyCheck() {
   } else if (gift.type == "cry") {
     m_game.currency.AddCrystal(gift.count);
     m_game.bridge.PlaySoundEffect(m_game.ui_sound.ui_button_iap, 0);
-  } else if (gift.type == "car") {
+  } else if (gift.type == "car" && m_game.record_car.GetRecordByName(gift.name) != nullptr) {
     m_game.record_car.BuyCarByName(gift.name);
     m_game.bridge.PlaySoundEffect(m_game.ui_sound.ui_buy_car, 0);
     const int index = m_game.record_car.GetIndexByName(gift.name);
     if (index != 0 && m_game.property_car.GetCurCarIndex() != index) ShowCarInGarage(index);
+  } else {
+    // Only a gift given counts as taken.
+    m_game.Log("DailyCheck: sign-in gift " + std::to_string(m_dailycheck + 1) + " gives nothing, not taken");
+    return;
   }
   m_checktime = m_game.bridge.GetLocalTime();
   ++m_dailycheck;

@@ -240,6 +240,7 @@ class RewardDialog : public WidgetBehaviour, public RewardDialogOps {
 
 TEST(FacadeReward, WithoutTheDialogsBehaviourNothingOpens) {
   const auto session = Booted("googleplay");
+  session->pages.AddPage("dialog_get_crystal");
   const std::size_t mark = Mark(*session);
   session->game.ui.ShowReward("crystal", 20);
   EXPECT_THAT(LogSince(*session, mark), SizeIs(1));

@@ -49,6 +49,8 @@ inline std::unique_ptr<Session> AtTitle(const MenuOptions& menu = {}) {
 inline std::unique_ptr<Session> AtLobby(const MenuOptions& menu = {}) {
   auto session = AtTitle(menu);
   session->game.ui.Close("startgame");
+  // The day's sign-in gift taken: the garage offers no calendar over itself.
+  session->game.record_racer.m_bDailyCheck = false;
   session->game.ui.OpenWindow("Racing_model");
   return session;
 }

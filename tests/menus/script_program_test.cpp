@@ -30,6 +30,7 @@ constexpr const char* kMenuScript =
     "until-open startgame\n"
     "tap startgame btn_start\n"
     "expect text Racing_model st_career navi_select_car\n"
+    "tap regbox btn_cancel_dailycheck\n"
     "tap Shenya btn_start_car\n"
     "tap Shenya career_1\n"
     "tap Shenya btn_career_start[1]\n"

@@ -83,17 +83,19 @@ TEST(PlayScript, LinesAreTracedAndTheirStepsRun) {
                                      "tap startgame btn_start\n"
                                      "until-open Racing_model 1\n"
                                      "expect text Racing_model st_career navi_select_car\n"
+                                     "tap regbox btn_cancel_dailycheck\n"
                                      "tap Shenya btn_start_car\n"
                                      "tap Shenya career_1\n"
                                      "expect open Shenya\n"
                                      "until-shown Shenya btn_career_start[11] 2\n"
                                      "expect closed startgame\n");
   EXPECT_EQ(outcome.exitCode, 0) << outcome.message;
-  EXPECT_THAT(NamesSince(*s, mark, "script"),
-              ElementsAre("1: console AddCar audi_tt", "2: tap startgame btn_start", "3: until-open Racing_model 1",
-                          "4: expect text Racing_model st_career navi_select_car", "5: tap Shenya btn_start_car",
-                          "6: tap Shenya career_1", "7: expect open Shenya",
-                          "8: until-shown Shenya btn_career_start[11] 2", "9: expect closed startgame"));
+  EXPECT_THAT(
+      NamesSince(*s, mark, "script"),
+      ElementsAre("1: console AddCar audi_tt", "2: tap startgame btn_start", "3: until-open Racing_model 1",
+                  "4: expect text Racing_model st_career navi_select_car", "5: tap regbox btn_cancel_dailycheck",
+                  "6: tap Shenya btn_start_car", "7: tap Shenya career_1", "8: expect open Shenya",
+                  "9: until-shown Shenya btn_career_start[11] 2", "10: expect closed startgame"));
   EXPECT_EQ(KeyOf(*s, "Racing_model", "st_career"), "navi_select_event");
 }
 

@@ -20,6 +20,7 @@ std::unique_ptr<Session> AtShop(double crystals, const MenuOptions& menu = {}) {
   s->game.currency.m_crystal = crystals;
   Tap(*s, "Racing_model", "btn_market");
   EXPECT_TRUE(s->IsOpen("iapshop"));
+  Tap(*s, "iapshop", "btn_exchange");  // the shop opens on its VIP tab
   return s;
 }
 

@@ -179,7 +179,10 @@ TEST_F(PauseMenuTest, ExitLeavesTheRaceWithoutAResultSendsTheNoticeAndSaves) {
     const int finished = s.game.record_racer.m_finish_count;
     const std::size_t mark = Mark();
     ASSERT_TRUE(s.Click("page_pause", "btn_exit_pause"));
-    EXPECT_THAT(PageChanges(mark), ElementsAre("close page_pause", "open window Racing_model", "open window Shenya"));
+    // Past the tutorial the garage offers the day's sign-in calendar.
+    std::vector<std::string> pages{"close page_pause", "open window Racing_model", "open window Shenya"};
+    if (done) pages.push_back("open dialog regbox");
+    EXPECT_EQ(PageChanges(mark), pages);
     // The lobby frame opens on the garage, which says so.
     EXPECT_EQ(Since(mark, "notice"), (std::vector<std::string>{"enter_garage", "race_over"}));
     EXPECT_EQ(Since(mark, "save").size(), done ? 1u : 0u);

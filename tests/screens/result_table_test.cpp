@@ -157,7 +157,8 @@ TEST_F(ResultTableTest, ContinueAfterALanRaceLeavesForTheLobby) {
   s.RunSeconds(4.1);
   const std::size_t mark = Mark();
   ASSERT_TRUE(s.Click("tip_endinf", "btn_continue_end"));
-  EXPECT_THAT(PageChanges(mark), ElementsAre("close tip_endinf", "open window Racing_model", "open window Shenya"));
+  EXPECT_THAT(PageChanges(mark),
+              ElementsAre("close tip_endinf", "open window Racing_model", "open window Shenya", "open dialog regbox"));
   EXPECT_EQ(Since(mark, "unload level").size(), 1u);
   EXPECT_THAT(Since(mark, "music"), ElementsAre(s.game.ui_sound.music_main_page));
 }

@@ -315,8 +315,12 @@ TEST_F(ResultsRouteTest, TestDriveOfACarNotOwnedOffersItOverTheRepairCamera) {
     bool levelStays;
   };
   const std::vector<Case> cases{
-      {"not owned", true, false, {"close page_winlose", "open window buycar"}, true},
-      {"owned", true, true, {"close page_winlose", "open window Racing_model", "open window Shenya"}, false},
+      {"not owned", true, false, {"close page_winlose", "open window buycar", "open window test_drive_data"}, true},
+      {"owned",
+       true,
+       true,
+       {"close page_winlose", "open window Racing_model", "open window Shenya", "open dialog regbox"},
+       false},
       {"first drive of a new player",
        false,
        false,
@@ -338,7 +342,9 @@ TEST_F(ResultsRouteTest, TestDriveOfACarNotOwnedOffersItOverTheRepairCamera) {
       EXPECT_THAT(Since(m_routeMark, "music"), ElementsAre(s.game.ui_sound.music_main_page));
     }
     info().StopLevel();
-    for (const char* page : {"buycar", "Racing_model", "Racing_body"}) s.game.ui.Close(page);
+    for (const char* page : {"regbox", "test_drive_data", "buycar", "Racing_model", "Racing_body"}) {
+      s.game.ui.Close(page);
+    }
   }
 }
 

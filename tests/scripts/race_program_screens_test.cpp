@@ -69,6 +69,7 @@ TEST(RaceProgramScreens, PagesComeInAPlayersOrderFromTheLoadingPageToTheLobbyFra
       "page close page_weihu",
       "page open Racing_model",
       "page open Shenya",
+      "page open regbox",  // the garage offers the day's sign-in calendar
   };
   EXPECT_EQ(pages, expected);
   // Tips of the race's achievements, the race-over one among them.
@@ -90,7 +91,7 @@ TEST(RaceProgramScreens, PauseAtARaceTimeOpensThePauseMenuAndTheRaceGoesOn) {
   // The race then ends as any race does.
   EXPECT_EQ(std::count(at, pages.end(), "page open tip_endinf"), 1);
   EXPECT_EQ(std::count(at, pages.end(), "tap page_weihu btn_continue_fix"), 1);
-  EXPECT_EQ(pages.back(), "page open Shenya");
+  EXPECT_EQ(pages.back(), "page open regbox");
 }
 
 TEST(RaceProgramScreens, TestDriveOfACarNotOwnedEndsOnTheCarOffer) {
@@ -99,7 +100,10 @@ TEST(RaceProgramScreens, TestDriveOfACarNotOwnedEndsOnTheCarOffer) {
   const std::vector<std::string> pages = Pages(Race(dir, "--type 0 --level 2 --seed 3", code));
   ASSERT_EQ(code, 0);
   ASSERT_FALSE(pages.empty());
-  EXPECT_EQ(pages.back(), "page open buycar");
+  // The offer opens its car sheet beside itself.
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[pages.size() - 2], "page open buycar");
+  EXPECT_EQ(pages.back(), "page open test_drive_data");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/script/race_tutorial_register.h"
 #include "ui/script/register_race_flow.h"
 #include "ui/script/repair_register.h"
+#include "ui/script/shop_register.h"
 
 namespace racecore {
 
@@ -24,6 +25,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterRepairBehaviours(registry, game);
   RegisterEventBehaviours(registry, game);
   RegisterLanBehaviours(registry, game);
+  RegisterShopBehaviours(registry, game);
 }
 
 }  // namespace racecore
