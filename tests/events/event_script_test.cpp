@@ -25,7 +25,7 @@ TEST(EventScript, JoinsRacesAndClaimsWithoutShowingTheTypedTexts) {
   EXPECT_THAT(out, Contains(HasSubstr("open window duoren_list")));
   EXPECT_THAT(out, Contains(HasSubstr("open window start_page")));
   EXPECT_THAT(out, Contains(HasSubstr("prize claim Chicago Night")));
-  EXPECT_THAT(out, Contains(HasSubstr("script 33: console QQ")));
+  EXPECT_THAT(out, Contains(HasSubstr("script 34: console QQ")));
   for (const std::string& line : out) {
     EXPECT_THAT(line, Not(HasSubstr("12345678")));
     EXPECT_THAT(line, Not(HasSubstr("Long Road")));
