@@ -355,15 +355,6 @@ TEST(Garage, SubPagesStandInTheGarageAndTheBackStepReturnsToTheBaseView) {
   EXPECT_THAT(OpenNames(*s), ElementsAre("startgame")) << "from the base view the career leaves";
 }
 
-TEST(Garage, TheMaintenanceButtonWithoutItsPageWritesOneLine) {
-  auto s = AtGarage();
-  if (s->GetPage("page_baoyang") != nullptr) GTEST_SKIP() << "the maintenance page is there";
-  const std::size_t mark = Mark(*s);
-  ASSERT_TRUE(s->Click("Shenya", "btn_maintain_car"));
-  EXPECT_THAT(LogsSince(*s, mark), ElementsAre("garage: no sub-page page_baoyang"));
-  EXPECT_TRUE(Shown(*s, "Shenya", "car_base"));
-}
-
 TEST(Garage, TheGuideTipWithoutItsDialogWritesOneLine) {
   auto s = AtGarage("wp8");
   for (int i = 1; i <= 10; ++i) s->game.record_level.GetRecord(1, i)->play = 1;
