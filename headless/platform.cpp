@@ -24,6 +24,7 @@ Session::Session(PlatformOptions options)
   pages.BindAndInit(game.Behaviours());
   bridge.RankingStandIn().Attach(game);
   bridge.TournamentStandIn().Attach(game);
+  bridge.CrossPromoStandIn().Attach(pages, store);
   world.SetBehaviours(game.EntityBehaviours());
 }
 
@@ -46,6 +47,7 @@ void Session::Frame(double duration) {
   // Service answers reach the game at the start of a frame, before it updates.
   bridge.RankingStandIn().Tick();
   bridge.TournamentStandIn().Tick();
+  bridge.TickServices();
   DeliverNativeAnswers();
   game.GlobalUpdate(duration);
   pages.Update(duration);
@@ -55,6 +57,7 @@ void Session::Frame(double duration) {
 void Session::DeliverNativeAnswers() {
   for (NativeAnswers::Pending& answer : bridge.Answers().TakeDue()) {
     if (answer.video) {
+      journal.Add("answer", IsNothing(answer.param) ? answer.command : answer.command + " " + ValueText(answer.param));
       game.OnConsole(answer.command, answer.param);
       continue;
     }
