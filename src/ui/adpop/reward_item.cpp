@@ -30,8 +30,9 @@ int RewardItem::EventTouchBegin(int id, double x, double y) {
   return 1;
 }
 
-int RewardItem::EventTouchMove(int, double x, double y) {
-  if (!m_bTouchBegin) return 1;
+int RewardItem::EventTouchMove(int id, double x, double y) {
+  // Only the touch the row follows moves it.
+  if (!m_bTouchBegin || id != m_touch) return 1;
   const bool listTakes = m_listbox != nullptr && m_listbox->IsInputEnabled();
   if (listTakes && (std::abs(x - m_touchX) > kDragStep || std::abs(y - m_touchY) > kDragStep)) {
     Look(false);
@@ -45,8 +46,8 @@ int RewardItem::EventTouchMove(int, double x, double y) {
   return 1;
 }
 
-int RewardItem::EventTouchEnd(int, double x, double y) {
-  if (!m_bTouchBegin) return 0;
+int RewardItem::EventTouchEnd(int id, double x, double y) {
+  if (!m_bTouchBegin || id != m_touch) return 0;
   m_bTouchBegin = false;
   m_object->ReleaseTouch(m_touch);
   if (!m_object->ContainsPoint(x, y)) {
