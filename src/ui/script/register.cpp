@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ui/script/ads_register.h"
+#include "ui/script/garage_register.h"
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
@@ -16,6 +17,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterRaceFlowBehaviours(registry, game);
   RegisterRaceHudBehaviours(registry, game);
   RegisterAdsAndSocialBehaviours(registry, game);
+  RegisterGarageBehaviours(registry, game);
 }
 
 }  // namespace racecore
