@@ -402,6 +402,11 @@ void HeadlessWidget::PlayClip(std::string_view clip, bool loop, bool restart) {
   const auto running =
       std::find_if(m_running.begin(), m_running.end(), [&](const RunningClip& r) { return r.name == clip; });
   Manager().GetJournal().Add("play clip", m_page->WidgetName() + "." + m_name + " " + std::string(clip));
+  // No name stops what the widget plays, without an end.
+  if (clip.empty()) {
+    m_running.clear();
+    return;
+  }
   if (running != m_running.end()) {
     if (!restart) return;
     running->elapsed = 0;
@@ -691,6 +696,10 @@ void HeadlessPageManager::Deactivate(HeadlessPage& page) {
 }
 
 void HeadlessPageManager::Open(HeadlessPage& page, bool asWindow) {
+  if (page.Parent() != nullptr) {
+    Diagnose("open: page " + page.WidgetName() + " stands in " + page.Parent()->WidgetName() + ", not opened");
+    return;
+  }
   // Opening closes no other page: pages stack in the order they were opened,
   // and the system closes what it leaves itself. Re-opening an open page
   // raises it to the top and runs its activation again.

@@ -194,5 +194,38 @@ TEST(HeadlessPageRoots, AnOpenPageOrAnAncestorIsNotAttached) {
   EXPECT_EQ(rig.LogLines().size(), 2u);
 }
 
+TEST(HeadlessPageRoots, AnAttachedPageIsNotOpenedAsAPageOfItsOwn) {
+  Rig rig;
+  rig.Garage().AttachChild(rig.Sub());
+  rig.Take();
+  rig.Window("sub");
+  EXPECT_FALSE(rig.Sub().IsOpen());
+  EXPECT_EQ(rig.OpenNames(), (Log{"career"}));
+  EXPECT_EQ(rig.Count("sub EventActive"), 0);
+  EXPECT_EQ(rig.LogLines(), (Log{"open: page sub stands in garage, not opened"}));
+}
+
+}  // namespace
+}  // namespace racecore::headless
+
+namespace racecore::headless {
+namespace {
+
+TEST(HeadlessClips, PlayingNoClipStopsWhatTheWidgetPlaysWithoutAnEnd) {
+  PageRig rig;
+  rig.Layout(R"(<page name="p"><widget name="box"><clip name="spin" length="1"/></widget></page>)");
+  rig.Bind();
+  rig.Window("p");
+  HeadlessWidget& box = rig.Control("p", "box");
+  int ends = 0;
+  box.SetClipEndCallback([&](std::string_view) { ++ends; });
+  box.PlayClip("spin", true, true);
+  rig.Frames(1, 0.5);
+  box.PlayClip("", false, false);
+  EXPECT_TRUE(box.RunningClips().empty());
+  rig.Frames(3, 0.5);
+  EXPECT_EQ(ends, 0);
+}
+
 }  // namespace
 }  // namespace racecore::headless
