@@ -39,7 +39,9 @@ TEST(RepeatProgram, RacesOfOneSeedGiveOneTableAndTheHeapIsToldAfterTheLast) {
     EXPECT_NE(line.find(" player audi_tt "), std::string::npos) << line;
     const std::string table = line.substr(head.size());
     const auto [it, first] = tables.emplace(std::to_string(3 + k % 10), table);
-    if (!first) EXPECT_EQ(table, it->second) << "race " << k;
+    if (!first) {
+      EXPECT_EQ(table, it->second) << "race " << k;
+    }
   }
   EXPECT_EQ(tables.size(), 10u);
   EXPECT_EQ(out.back().rfind("live heap after race 12: ", 0), 0u) << out.back();
