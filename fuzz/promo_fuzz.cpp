@@ -25,12 +25,12 @@ using namespace racecore::fuzz;
 
 constexpr std::array<std::string_view, 7> kKinds{"crystal", "gold", "AddVip", "", "Crystal", "AddCar", "crystal "};
 constexpr std::array<int, 8> kCounts{-1, 0, 1, 3, 100, 101, 1000000, -2147483647};
-constexpr std::array<std::string_view, 8> kPages{"pop_main", "pop_pic",  "pop_get", "adbanner",
-                                                 "admoregame", "moregame", "ad_sns", "quitgame"};
-constexpr std::array<std::string_view, 12> kButtons{
-    "btn_pop_pic_next", "btn_pop_pic_prev", "btn_pop_pic_install", "btn_pop_image",    "btn_pop_watch_video",
-    "btn_pop_close",    "mg_get_it",        "btn_game1",           "mg_banner_top_two", "btn_watch",
-    "btn_pop_get_ok",   "btn_cancel_sns"};
+constexpr std::array<std::string_view, 8> kPages{"pop_main",   "pop_pic",  "pop_get", "adbanner",
+                                                 "admoregame", "moregame", "ad_sns",  "quitgame"};
+constexpr std::array<std::string_view, 12> kButtons{"btn_pop_pic_next", "btn_pop_pic_prev",    "btn_pop_pic_install",
+                                                    "btn_pop_image",    "btn_pop_watch_video", "btn_pop_close",
+                                                    "mg_get_it",        "btn_game1",           "mg_banner_top_two",
+                                                    "btn_watch",        "btn_pop_get_ok",      "btn_cancel_sns"};
 
 std::vector<PromotedGame> AnyGames(FuzzedDataProvider& input) {
   std::vector<PromotedGame> games(input.ConsumeIntegralInRange<std::size_t>(0, 6));
