@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 RUN_ARGS ?= --seed 1
 # The fuzz targets: `make fuzz` runs them side by side for FUZZ_SECONDS on
 # FUZZ_CORES cores; the smoke run of `make test` for FUZZ_SMOKE_SECONDS each.
-FUZZ_TARGETS := console_fuzz services_fuzz gift_code_fuzz store_file_fuzz store_rows_fuzz level_file_fuzz layout_fuzz lan_peer
+FUZZ_TARGETS := console_fuzz services_fuzz promo_fuzz gift_code_fuzz store_file_fuzz store_rows_fuzz level_file_fuzz layout_fuzz lan_peer
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_CORES ?= $(JOBS)

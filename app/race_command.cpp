@@ -1,5 +1,7 @@
 #include "app/race_command.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -30,6 +32,8 @@ constexpr double kAfterScore = 60;
 constexpr int kLastRaceType = 5;
 // Start-up's splash pages until the title page, at most this long.
 constexpr double kSplashLimit = 20;
+// Repeated races: the live heap is also told after this race.
+constexpr int kHeapMark = 100;
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "racecore: %s\n", message.c_str());
@@ -391,69 +395,21 @@ CLI::App* AddRaceCommand(CLI::App& app, RaceOptions& options) {
       ->check(CLI::IsMember({"tilt", "touch"}))
       ->capture_default_str();
   race->add_flag("--json", options.json, "print the race as one JSON document");
+  race->add_option("--repeat", options.repeat,
+                   "races in one run, race k seeded SEED + (k mod 10), one line each and the live heap")
+      ->check(CLI::Range(1, 1000000));
   race->add_option("--pause-at", options.pauseAt,
                    "race time in seconds at which to pause through the race screen and continue");
   return race;
 }
 
-int RunRace(const RaceOptions& given) {
-  RaceOptions options = given;
-  if (options.newPlayer) {
-    if (!options.typeGiven) options.type = 0;
-    if (!options.levelGiven) options.level = 1;
-  }
-  if (!options.channel.empty() && !IsChannel(options.channel)) {
-    return Refuse("--channel: no channel is named \"" + options.channel + "\"");
-  }
-  if (options.type < 0 || options.type > kLastRaceType) {
-    return Refuse("--type: no race type " + std::to_string(options.type) + " (0 to 5)");
-  }
-  headless::PlatformOptions platform;
-  platform.channel = options.channel;
-  platform.seed = options.seed;
-  platform.savePath = options.save.empty() ? ":memory:" : options.save;
-  Session session(platform);
-  if (!session.store.Unavailable().empty()) {
-    return Refuse("save store " + options.save + " " + session.store.Unavailable());
-  }
+namespace {
+
+// The race of the selected level, driven from the loading page to the page
+// after the results page's continue. False when it had no result in time.
+bool DriveRace(Session& session, const RaceOptions& options, RaceSummary& summary, RaceWatch& watch) {
   Game& game = session.game;
-  // Test mode sets the test wallet: on a store that holds a career already,
-  // that would throw away what the races before earned.
-  const bool savedCareer = !session.Stored().empty();
-  session.Boot();
-  if (options.testMode && !savedCareer) game.StartTestMode();
-
-  if (options.level < 1 || options.level > game.level_data.GetRaceCount(options.type)) {
-    return Refuse("--level: race type " + std::to_string(options.type) + " has no level " +
-                  std::to_string(options.level));
-  }
-  if (!options.car.empty()) {
-    const std::optional<int> index = game.property_car.GetCarIndexByName(options.car);
-    if (!index) return Refuse("--car: no car is named \"" + options.car + "\"");
-    if (!Owned(game, *index)) return Refuse("--car: " + options.car + " is not owned");
-    game.property_car.SetCurCar(*index);
-  }
-
-  RaceSummary summary;
-  RaceWatch watch(session, summary, !options.json);
-  if (options.testMode && savedCareer) watch.Say("test mode left off: the saved career goes on");
-  if (!game.record_racer.m_tutorial_beginner && !options.newPlayer) {
-    game.record_racer.m_tutorial_beginner = true;
-    watch.Say("beginner tutorial marked done: the race is saved and has traffic");
-  }
-
   LevelInfo& info = game.levelinfo;
-  info.SelectLevel(options.type, options.level);
-  const LevelRow* row = info.GetCurLevel();
-  if (row == nullptr) return Refuse("--level: level " + std::to_string(options.level) + " can't be selected");
-  if (options.type != 0) {
-    if (const std::optional<std::string> refused = MeetRequirement(game, *row)) return Refuse(*refused);
-  }
-
-  // The title page, which the start-up's splash pages lead to, gives way to
-  // the race as a level tile does.
-  session.RunUntilOpen("startgame", static_cast<int>(kSplashLimit / kFrame));
-  game.ui.Close("startgame");
   bool scored = false;
   double scoredAt = 0;
   bool collected = false;
@@ -518,11 +474,130 @@ int RunRace(const RaceOptions& given) {
     const std::size_t stored = session.Stored().size();
     watch.Say(stored == 0 ? "nothing stored" : "stored " + std::to_string(stored) + " sections");
   }
-  if (!scored) {
+  if (!scored) return false;
+  if (!collected) CollectResults(game, summary);
+  return true;
+}
+
+// Selects the level and meets its car requirement; the refusal's message when it can't.
+std::optional<std::string> SelectRace(Game& game, const RaceOptions& options) {
+  LevelInfo& info = game.levelinfo;
+  info.SelectLevel(options.type, options.level);
+  const LevelRow* row = info.GetCurLevel();
+  if (row == nullptr) return "--level: level " + std::to_string(options.level) + " can't be selected";
+  if (options.type != 0) return MeetRequirement(game, *row);
+  return std::nullopt;
+}
+
+// Bytes of the heap held now: the allocator's in-use blocks less the freed
+// small blocks it keeps for reuse. (Its per-thread cache still counts as in
+// use; tools/soak.sh switches that cache off.)
+std::size_t LiveHeap() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks - info.fsmblks;
+}
+
+// One line of a repeated race: its seed and its result table.
+std::string RepeatLine(int race, std::uint64_t seed, const RaceSummary& summary) {
+  std::string line = "race " + std::to_string(race) + " seed " + std::to_string(seed) + ": rank " +
+                     std::to_string(summary.rank) + ", " + std::to_string(summary.stars) + " stars, time " +
+                     Ui::TimeToString(summary.raceTime) + " |";
+  for (const ResultRow& row : summary.results) {
+    line += " " + std::to_string(row.position) + " " + row.driver + " " + row.car + " " + row.carClass + " " +
+            Ui::TimeToString(row.time) + (row.player ? " <" : "") + ";";
+  }
+  return line;
+}
+
+// Races the level `repeat` times in one session: race k on seed S + (k mod
+// 10), the current car repaired first, the journal and the log drained after
+// each; a line for each race and the live heap after race 100 and the last.
+int RepeatRaces(Session& session, const RaceOptions& options) {
+  Game& game = session.game;
+  for (int k = 1; k <= options.repeat; ++k) {
+    const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(k % 10);
+    session.engine.Reseed(seed);
+    session.world.Vehicles().Reseed(seed);
+    game.record_car.FixCar(game.property_car.GetCurCarIndex(), true);
+    // Whatever the last race left open (the repair page, the lobby) gives way.
+    for (const headless::HeadlessPage* page : session.pages.OpenPages()) game.ui.Close(page->WidgetName());
+    if (const std::optional<std::string> refused = SelectRace(game, options)) return Refuse(*refused);
+    RaceSummary summary;
+    RaceWatch watch(session, summary, false);
+    const bool scored = DriveRace(session, options, summary, watch);
+    // Back to the menus as the repair page's way to the lobby leaves the race.
+    game.levelinfo.StopLevel();
+    session.Frame(kFrame);
+    session.journal.Clear();
+    if (!scored) {
+      std::fprintf(stderr, "racecore: race %d: no result within 30 simulated minutes\n", k);
+      return kNoResult;
+    }
+    std::printf("%s\n", RepeatLine(k, seed, summary).c_str());
+    if (k == kHeapMark || k == options.repeat) std::printf("live heap after race %d: %zu bytes\n", k, LiveHeap());
+  }
+  return kScored;
+}
+
+}  // namespace
+
+int RunRace(const RaceOptions& given) {
+  RaceOptions options = given;
+  if (options.newPlayer) {
+    if (!options.typeGiven) options.type = 0;
+    if (!options.levelGiven) options.level = 1;
+  }
+  if (!options.channel.empty() && !IsChannel(options.channel)) {
+    return Refuse("--channel: no channel is named \"" + options.channel + "\"");
+  }
+  if (options.type < 0 || options.type > kLastRaceType) {
+    return Refuse("--type: no race type " + std::to_string(options.type) + " (0 to 5)");
+  }
+  if (options.repeat > 0 && options.json) return Refuse("--repeat: prints one line a race, not JSON");
+  headless::PlatformOptions platform;
+  platform.channel = options.channel;
+  platform.seed = options.seed;
+  platform.savePath = options.save.empty() ? ":memory:" : options.save;
+  Session session(platform);
+  if (!session.store.Unavailable().empty()) {
+    return Refuse("save store " + options.save + " " + session.store.Unavailable());
+  }
+  Game& game = session.game;
+  // Test mode sets the test wallet: on a store that holds a career already,
+  // that would throw away what the races before earned.
+  const bool savedCareer = !session.Stored().empty();
+  session.Boot();
+  if (options.testMode && !savedCareer) game.StartTestMode();
+
+  if (options.level < 1 || options.level > game.level_data.GetRaceCount(options.type)) {
+    return Refuse("--level: race type " + std::to_string(options.type) + " has no level " +
+                  std::to_string(options.level));
+  }
+  if (!options.car.empty()) {
+    const std::optional<int> index = game.property_car.GetCarIndexByName(options.car);
+    if (!index) return Refuse("--car: no car is named \"" + options.car + "\"");
+    if (!Owned(game, *index)) return Refuse("--car: " + options.car + " is not owned");
+    game.property_car.SetCurCar(*index);
+  }
+
+  RaceSummary summary;
+  RaceWatch watch(session, summary, !options.json && options.repeat == 0);
+  if (options.testMode && savedCareer) watch.Say("test mode left off: the saved career goes on");
+  if (!game.record_racer.m_tutorial_beginner && !options.newPlayer) {
+    game.record_racer.m_tutorial_beginner = true;
+    watch.Say("beginner tutorial marked done: the race is saved and has traffic");
+  }
+  if (const std::optional<std::string> refused = SelectRace(game, options)) return Refuse(*refused);
+
+  // The title page, which the start-up's splash pages lead to, gives way to
+  // the race as a level tile does.
+  session.RunUntilOpen("startgame", static_cast<int>(kSplashLimit / kFrame));
+  game.ui.Close("startgame");
+  if (options.repeat > 0) return RepeatRaces(session, options);
+  if (!DriveRace(session, options, summary, watch)) {
     std::fprintf(stderr, "racecore: no result within 30 simulated minutes\n");
     return kNoResult;
   }
-  if (!collected) CollectResults(game, summary);
   if (options.json) {
     std::printf("%s\n", SummaryJson(summary).c_str());
   } else {

@@ -34,6 +34,8 @@ struct RaceOptions {
   // Race time in seconds at which the head-up display's pause button is
   // pressed, and the pause menu's continue after it; below 0: never.
   double pauseAt = -1;
+  // Races in one run (0: one race, told in full).
+  int repeat = 0;
 };
 
 // One line of the race as it went: simulated time and text.

@@ -41,7 +41,25 @@ struct RunOptions {
   std::string script;
   bool testMode = false;
   bool verbose = false;
+  // Promoted games the cross-promotion lists (game 0 installed); below 0: none set.
+  int promoGames = -1;
+  // How rewarded videos are answered: ok, cancel, fail, none (no video can
+  // play and requests go unanswered) or twice.
+  std::string video;
 };
+
+// The platform's video answers as the option names them.
+void SetUpVideo(racecore::headless::HeadlessBridge& bridge, const std::string& video) {
+  using racecore::headless::VideoAnswer;
+  if (video.empty()) return;
+  racecore::headless::NativeAnswers& answers = bridge.Answers();
+  answers.SetVideoAvailable(video != "none");
+  answers.VideoSwitches().silent = video == "none";
+  answers.VideoSwitches().twice = video == "twice";
+  answers.SetVideoAnswer(video == "cancel" ? VideoAnswer::Other
+                         : video == "fail" ? VideoAnswer::Failed
+                                           : VideoAnswer::Watched);
+}
 
 // One trace line for a host call, or "" when the trace leaves it out.
 std::string TraceLine(const HostCall& call, bool verbose) {
@@ -57,7 +75,10 @@ std::string TraceLine(const HostCall& call, bool verbose) {
     return racecore::IsNothing(call.param) ? "notice " + call.name
                                            : "notice " + call.name + " " + racecore::ValueText(call.param);
   }
-  if (call.kind == "store" || call.kind == "script" || call.kind == "prize claim") return call.kind + " " + call.name;
+  if (call.kind == "store" || call.kind == "script" || call.kind == "answer" || call.kind == "prize claim" ||
+      call.kind == "promo open") {
+    return call.kind + " " + call.name;
+  }
   if (call.kind == "log" && verbose) return "log " + call.name;
   return {};
 }
@@ -99,6 +120,12 @@ int Run(const RunOptions& options) {
   // bad layout) comes first, then everything as it happens.
   for (const HostCall& call : session.journal.Calls()) Print(call, options.verbose);
   session.journal.SetListener([&](const HostCall& call) { Print(call, options.verbose); });
+  if (options.promoGames >= 0) {
+    racecore::headless::HeadlessCrossPromo& promo = session.bridge.CrossPromoStandIn();
+    promo.SetPromotedGames(options.promoGames);
+    if (!promo.Games().empty()) promo.Games()[0].installed = true;
+  }
+  SetUpVideo(session.bridge, options.video);
   // Later days are set before start-up: the profile's day change runs at load.
   session.bridge.AdvanceLocalTime(options.days * 86400.0);
   session.Boot();
@@ -150,6 +177,11 @@ int main(int argc, char** argv) {
   run->add_option("--script", options.script, "play script to run after start-up (see README)");
   run->add_flag("--test-mode", options.testMode, "start test mode after start-up");
   run->add_flag("--verbose", options.verbose, "also print the log lines");
+  run->add_option("--promo-games", options.promoGames,
+                  "promoted games the cross-promotion lists, 0 to 100 (game 0 installed)")
+      ->check(CLI::Range(0, 100));
+  run->add_option("--video", options.video, "how rewarded videos are answered: ok, cancel, fail, none, twice")
+      ->check(CLI::IsMember({"ok", "cancel", "fail", "none", "twice"}));
 
   racecore::app::RaceOptions raceOptions;
   CLI::App* race = racecore::app::AddRaceCommand(app, raceOptions);

@@ -3,14 +3,33 @@
 #include <cmath>
 
 #include "host/civil_time.h"
+#include "scripts/system_event.h"
 
 namespace racecore::headless {
 
 bool HeadlessBridge::RequestSystem(int code) {
   m_journal.Add("request", std::to_string(code), static_cast<double>(code));
   m_nativeAnswers.OnRequest(code);
+  if (!m_ads.OnRequest(code) && !m_social.OnRequest(code)) m_cloud.OnRequest(code);
   const auto it = m_answers.find(code);
-  return it != m_answers.end() && it->second;
+  if (it != m_answers.end()) return it->second;
+  switch (code) {
+    case SystemEvent::SE_VIDEO_AVAILABLE:
+      return m_nativeAnswers.IsVideoAvailable();
+    case SystemEvent::SE_FACEBOOK_AVAILABLE:
+      return m_social.IsLoggedIn();
+    case SystemEvent::SE_GOOGLEPLUS_AVAILABLE:
+      return m_social.IsSignedIn();
+    default:
+      return false;
+  }
+}
+
+void HeadlessBridge::TickServices() {
+  m_crossPromo.Tick();
+  m_ads.Tick();
+  m_social.Tick();
+  m_cloud.Tick();
 }
 
 void HeadlessBridge::PlaySoundEffect(std::string_view file, int loop) {
@@ -24,6 +43,11 @@ void HeadlessBridge::PlayMusicTrack(std::string_view file, int loop) {
 void HeadlessBridge::StopMusicTrack() { m_journal.Add("music stop", std::string()); }
 
 void HeadlessBridge::SaveGameState(std::span<const SavedTableEntry> tables) {
+  // The store holds a restored backup: the running game's state would overwrite it.
+  if (m_cloud.IsRestartRequested()) {
+    m_journal.Add("log", "save refused: the cloud backup was restored, restart to load it");
+    return;
+  }
   StoredSections sections;
   for (const SavedTableEntry& entry : tables) {
     SaveSection section;

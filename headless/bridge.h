@@ -13,6 +13,7 @@
 #include "headless/cross_promo.h"
 #include "headless/journal.h"
 #include "headless/native_answers.h"
+#include "headless/native_services.h"
 #include "headless/ranking.h"
 #include "headless/rooms.h"
 #include "headless/save_store.h"
@@ -32,6 +33,9 @@ class HeadlessBridge : public HostBridge {
         m_ranking(journal),
         m_tournament(journal),
         m_crossPromo(journal),
+        m_ads(journal),
+        m_social(journal),
+        m_cloud(journal, store),
         m_clock(clock) {
     m_rooms.SetJournal(&journal);
   }
@@ -73,6 +77,7 @@ class HeadlessBridge : public HostBridge {
   // Traced as "effect FILE" with the offset and the unit's id.
   void PlayUnitEffect(std::string_view file, const Vector3& offset, PlacedEntity* unit) override;
   std::string GetPlayerDisplayName() const override { return m_playerName; }
+  void SaveHostSettings() override { m_crossPromo.SaveMarks(); }
   LocalTime GetLocalTime() const override;
 
   // The local time at the session's start; it then runs with the game clock.
@@ -84,8 +89,16 @@ class HeadlessBridge : public HostBridge {
   void AdvanceLocalTime(double seconds);
 
   // --- Settings for tests and the program ---
-  // The answer to an availability request (false until set).
+  // The answer to an availability request, in place of the services' own
+  // (video: the video flag; Facebook and Google Plus: the social stand-in's
+  // login states; every other code false).
   void SetAnswer(int code, bool answer) { m_answers[code] = answer; }
+  // The ad, social and cloud-save stand-ins.
+  HeadlessAds& Ads() { return m_ads; }
+  HeadlessSocial& Social() { return m_social; }
+  HeadlessCloudSave& CloudSave() { return m_cloud; }
+  // Delivers the native services' answers that fall due this frame.
+  void TickServices();
   // A remote promotion value; unset values read as -1.
   void SetPromotionValue(std::string section, std::string key, double value);
   // The later answers to video and rename requests.
@@ -122,6 +135,9 @@ class HeadlessBridge : public HostBridge {
   HeadlessRooms m_rooms;
   HeadlessTournament m_tournament;
   HeadlessCrossPromo m_crossPromo;
+  HeadlessAds m_ads;
+  HeadlessSocial m_social;
+  HeadlessCloudSave m_cloud;
   const double& m_clock;
   // Seconds since 1970-01-01 00:00:00 of the local time at clock 0.
   double m_localStart = 1798761600;  // 2027-01-01 00:00:00

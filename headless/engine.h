@@ -29,6 +29,8 @@ class HeadlessEngine : public EngineServices {
   std::size_t ScriptedDrawsLeft() const { return m_scripted.size(); }
 
   void AdvanceClock(double seconds) { m_clock += seconds; }
+  // Starts the seeded source afresh (races repeated in one run).
+  void Reseed(std::uint64_t seed) { m_random.seed(seed); }
 
  private:
   Journal& m_journal;

@@ -20,10 +20,19 @@ void NativeAnswers::OnRequest(int code) {
       answer.command = "VideoCrystal";
     } else {
       answer.command = "Video";
-      answer.param = std::string(m_video == VideoAnswer::Watched ? "ok" : m_otherText);
+      answer.param = std::string(m_video == VideoAnswer::Watched  ? "ok"
+                                 : m_video == VideoAnswer::Failed ? "error"
+                                                                  : m_otherText);
     }
     if (m_videoSwitches.malformed) answer.param = 7.0;
-    m_pending.push_back(std::move(answer));
+    if (m_videoSwitches.twice) {
+      Pending again = answer;
+      ++again.framesLeft;
+      m_pending.push_back(std::move(answer));
+      m_pending.push_back(std::move(again));
+    } else {
+      m_pending.push_back(std::move(answer));
+    }
   } else if (code == kRenameRequest) {
     if (m_renameSwitches.silent) return;
     Pending answer;

@@ -4,10 +4,13 @@
 // with "ok" or another text, or by "VideoCrystal"; a rename
 // (SE_UPDATE_USERNAME) answered by the root-control message "OnModifyName"
 // after the display name changed. Each request queues one answer, due a
-// settable number of frames later (1 unless set); silence queues none, and a
-// malformed answer carries a parameter of the wrong type. The text inputs
-// (SE_INPUT_QQ, SE_INPUT_ADDRESS) are answered by the console commands "QQ"
-// and "Address" with the text a test set, or never while it set none.
+// settable number of frames later (1 unless set); silence queues none, a
+// malformed answer carries a parameter of the wrong type, and "twice" queues
+// the same answer again for the frame after. Whether a video can play now
+// (SE_VIDEO_AVAILABLE) is a flag, false until set.
+// The text inputs (SE_INPUT_QQ, SE_INPUT_ADDRESS) are answered by the console
+// commands "QQ" and "Address" with the text a test set, or never while it
+// set none.
 
 #include <deque>
 #include <optional>
@@ -18,12 +21,19 @@
 
 namespace racecore::headless {
 
-enum class VideoAnswer { Watched, Other, Crystal };
+// Watched: "Video" "ok"; Other: "Video" with the other text ("cancel");
+// Failed: "Video" "error" (the player saw no video); Crystal: "VideoCrystal".
+enum class VideoAnswer { Watched, Other, Failed, Crystal };
 
 struct NativeAnswerSwitches {
   bool silent = false;
   int delayFrames = 1;
   bool malformed = false;
+  // The same answer comes a second time, one frame after the first.
+  bool twice = false;
+  // The services of native_services.h and cross_promo.h: the answer comes
+  // and changes nothing.
+  bool failing = false;
 };
 
 class NativeAnswers {
@@ -34,6 +44,9 @@ class NativeAnswers {
     m_otherText = std::move(otherText);
   }
   NativeAnswerSwitches& VideoSwitches() { return m_videoSwitches; }
+  // The answer to SE_VIDEO_AVAILABLE.
+  void SetVideoAvailable(bool on) { m_videoAvailable = on; }
+  bool IsVideoAvailable() const { return m_videoAvailable; }
   // The name the rename request ends with.
   void SetNewName(std::string name) { m_newName = std::move(name); }
   NativeAnswerSwitches& RenameSwitches() { return m_renameSwitches; }
@@ -60,6 +73,7 @@ class NativeAnswers {
 
  private:
   VideoAnswer m_video = VideoAnswer::Watched;
+  bool m_videoAvailable = false;
   std::string m_otherText = "cancel";
   NativeAnswerSwitches m_videoSwitches;
   std::string m_newName = "Player";

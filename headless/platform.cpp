@@ -31,6 +31,7 @@ Session::Session(PlatformOptions options)
   pages.BindAndInit(game.Behaviours());
   bridge.RankingStandIn().Attach(game);
   bridge.TournamentStandIn().Attach(game);
+  bridge.CrossPromoStandIn().Attach(pages, store);
   world.SetBehaviours(game.EntityBehaviours());
   pages.SetObserver([this](HeadlessPageManager::PageEventKind kind, std::string_view page, std::string_view control,
                            std::string_view message) {
@@ -69,6 +70,7 @@ void Session::Frame(double duration) {
   // Service answers reach the game at the start of a frame, before it updates.
   bridge.RankingStandIn().Tick();
   bridge.TournamentStandIn().Tick();
+  bridge.TickServices();
   DeliverNativeAnswers();
   bridge.RoomsStandIn().BeginFrame(clock);
   game.GlobalUpdate(duration);
@@ -80,6 +82,7 @@ void Session::Frame(double duration) {
 void Session::DeliverNativeAnswers() {
   for (NativeAnswers::Pending& answer : bridge.Answers().TakeDue()) {
     if (answer.video) {
+      journal.Add("answer", IsNothing(answer.param) ? answer.command : answer.command + " " + ValueText(answer.param));
       game.OnConsole(answer.command, answer.param);
       continue;
     }

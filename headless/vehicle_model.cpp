@@ -543,6 +543,8 @@ void HeadlessVehicle::Advance(double h) {
   m_segment = m_track->SegmentAt(d);
 }
 
+void VehicleModel::Reseed(std::uint64_t seed) { m_random.seed(seed ^ 0x9e3779b97f4a7c15ULL); }
+
 VehicleModel::VehicleModel(std::uint64_t seed) : m_random(seed ^ 0x9e3779b97f4a7c15ULL) {
   m_bodies.reserve(64);
   m_race.reserve(16);

@@ -311,6 +311,8 @@ class VehicleModel {
   static constexpr int kMaxStepsPerFrame = 12;
 
   explicit VehicleModel(std::uint64_t seed);
+  // Starts the model's own generator afresh, as the constructor seeds it.
+  void Reseed(std::uint64_t seed);
 
   void Add(HeadlessVehicle& body);
   void Register(HeadlessVehicle& body);

@@ -85,6 +85,8 @@ class HostBridge {
   virtual void PlayUnitEffect(std::string_view file, const Vector3& offset, PlacedEntity* unit) = 0;
   // The player's name as the platform knows it, UTF-8.
   virtual std::string GetPlayerDisplayName() const = 0;
+  // Writes the host's own settings (the cross-promotion's reward marks).
+  virtual void SaveHostSettings() = 0;
 };
 
 }  // namespace racecore

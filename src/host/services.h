@@ -57,6 +57,25 @@ class CrossPromoService {
   virtual bool HasNoticeImage() const = 0;
   // Opens the store page of a game by its store package id.
   virtual void OpenStorePage(std::string_view id) = 0;
+
+  // Game i (0 to count - 1): its one-time install reward, "crystal" or
+  // "gold", and its amount (0: none). Whatever comes is checked by the caller.
+  virtual std::string GetPromoRewardKind(int index) const = 0;
+  virtual double GetPromoRewardAmount(int index) const = 0;
+  // Whether the install reward of game i was paid; the mark lasts across
+  // runs once the host's settings are saved.
+  virtual bool IsPromoRewardTaken(int index) const = 0;
+  virtual void MarkPromoRewardTaken(int index, bool taken) = 0;
+  virtual bool IsPromotedGameInstalled(int index) const = 0;
+  // Opens the install page of a game (a game index, or a banner or sheet slot).
+  virtual void OpenPromotedGame(int number) = 0;
+  // Afterwards the keys "_moregame_icon_1_" to "_moregame_icon_4_" show the banner's games.
+  virtual void RefreshPromoIcons() = 0;
+  // Afterwards the key "_moregame_image_" may exist.
+  virtual void RefreshPromoPoster() = 0;
+  // Afterwards "_moregame_icon_1", "_moregame_name_1", "_moregame_icon_2" and
+  // "_moregame_name_2" may exist. The file is the host's; the caller only names it.
+  virtual void LoadPromoSheet(std::string_view file) = 0;
 };
 
 }  // namespace racecore

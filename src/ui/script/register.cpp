@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/script/ads_register.h"
 #include "ui/script/garage_register.h"
 #include "ui/script/events_register.h"
 #include "ui/script/lan_register.h"
@@ -20,6 +21,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterMenuBehaviours(registry, game);
   RegisterRaceFlowBehaviours(registry, game);
   RegisterRaceHudBehaviours(registry, game);
+  RegisterAdsAndSocialBehaviours(registry, game);
   RegisterGarageBehaviours(registry, game);
   RegisterRaceTutorialBehaviours(registry, game);
   RegisterRepairBehaviours(registry, game);

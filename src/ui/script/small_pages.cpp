@@ -190,7 +190,9 @@ int Exit::Event_Cancel(const Message&) {
 }
 
 int Exit::EventKeyUp(int key) {
+  // Back stays in the game, enter confirms, as in every exit dialog.
   if (key == 27) Event_Cancel(Message{"BN_CLICK", nullptr, 0, 0});
+  if (key == 13) Event_Exit(Message{"BN_CLICK", nullptr, 0, 0});
   return 1;
 }
 

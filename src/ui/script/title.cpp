@@ -3,6 +3,7 @@
 #include "host/services.h"
 #include "scripts/game.h"
 #include "scripts/system_event.h"
+#include "ui/adpop/promo_checks.h"
 #include "ui/script/menu_controls.h"
 
 namespace racecore {
@@ -51,7 +52,7 @@ int StartGame::EventInit(int /*id*/, double /*p0*/, double /*p1*/) {
   return 1;
 }
 
-int StartGame::CountPromotedGames() const { return m_game.bridge.CrossPromo().CountPromotedGames(); }
+int StartGame::CountPromotedGames() const { return promo::CountGames(m_game); }
 
 int StartGame::EventActive() {
   const Channel& channel = m_game.channel;
