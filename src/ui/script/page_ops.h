@@ -55,6 +55,10 @@ class GarageViewOps {
   // closed one of its own sub-pages, 0 (a garage without any) when the
   // career is to leave it.
   virtual int Event_Return(const Message& /*message*/) { return 0; }
+  // Redraws what the guides locked or unlocked (buttons, the buy pane).
+  virtual void RefreshUnlock() {}
+  // Plays the bought-car effect on the shown car.
+  virtual void UnlockCarEffect() {}
 };
 
 // The lobby frame "Racing_model".
@@ -102,6 +106,23 @@ class ShopFrameOps {
   virtual ~ShopFrameOps() = default;
   // Shows one of the shop's panes (2: the VIP benefits).
   virtual void SelectSubPage(int index) = 0;
+};
+
+// The guide tips dialog "callbox3".
+class GuideTipOps {
+ public:
+  virtual ~GuideTipOps() = default;
+  // The guide tip (a GUIDE_ number) that the dialog shows when it next opens.
+  virtual void SetGuide(int id) = 0;
+};
+
+// The results page "page_winlose".
+class ResultsPageOps {
+ public:
+  virtual ~ResultsPageOps() = default;
+  // Greys the buttons that this opening can't use (an upload done or not
+  // possible, no leaderboard, no restart), as the page's own rules say.
+  virtual void ApplyButtonStates() = 0;
 };
 
 // The game's own board dialog "ranklist".

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/script/guide_register.h"
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
@@ -14,6 +15,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterMenuBehaviours(registry, game);
   RegisterRaceFlowBehaviours(registry, game);
   RegisterRaceHudBehaviours(registry, game);
+  RegisterGuideBehaviours(registry, game);
 }
 
 }  // namespace racecore
