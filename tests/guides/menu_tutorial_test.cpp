@@ -177,6 +177,7 @@ TEST(ContinueGuide, FromLevelThreeOfClassTwoPointsAtLevelFour) {
   HeadlessWidget* next = Tile(*s, 2, 4);
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->Find("levelitem_hand_anim")->IsShown());
+  EXPECT_FALSE(Tile(*s, 2, 3)->Find("levelitem_hand_anim")->IsShown());
   EXPECT_EQ(s->game.ui.GetOps<CareerOps>("Shenya", "page_shenya", "GetLevelItem")->GetLevelItem(2, 4), next);
   // The focus tile and everything in it take input.
   EXPECT_TRUE(next->IsInputEnabled());
