@@ -47,6 +47,7 @@ class HeadlessBridge : public HostBridge {
   void SendNoticeWithParam(std::string_view name, const Value& param) override;
   void AddFilterWord(std::string_view word) override;
   void SetGraphicsQuality(int level) override;
+  double GetFrameRate() const override { return m_frameRate; }
   void SetEffectsGain(double gain) override;
   double GetEffectsGain() const override { return m_effectsGain; }
   void SetMusicGain(double gain) override;
@@ -102,6 +103,8 @@ class HeadlessBridge : public HostBridge {
   const std::vector<UnitEffect>& UnitEffects() const { return m_unitEffects; }
 
   int GraphicsQuality() const { return m_graphics; }
+  // The frame rate the device reports (60 unless a test sets another).
+  void SetFrameRate(double fps) { m_frameRate = fps; }
   const std::vector<std::string>& FilterWords() const { return m_filterWords; }
   int SaveCount() const { return m_saves; }
   // The scene's colour grade and motion blur, as last set.
@@ -127,6 +130,7 @@ class HeadlessBridge : public HostBridge {
   std::map<std::pair<std::string, std::string>, double, std::less<>> m_promotion;
   std::vector<std::string> m_filterWords;
   int m_graphics = 1;
+  double m_frameRate = 60;
   double m_effectsGain = 1;
   double m_musicGain = 1;
   int m_saves = 0;

@@ -665,6 +665,7 @@ void HeadlessPageManager::Open(HeadlessPage& page, bool asWindow) {
   page.m_dialog = !asWindow;
   m_journal.Add(asWindow ? "open window" : "open dialog", page.WidgetName());
   Activate(page);
+  if (m_observer) m_observer(PageEventKind::Opened, page.WidgetName(), {}, {});
 }
 
 void HeadlessPageManager::OpenAsWindow(racecore::Page& page) {
@@ -684,11 +685,13 @@ void HeadlessPageManager::ClosePage(racecore::Page& page) {
   // A closed page holds no touch: its holders let go first.
   DropCapturesWithin(*own);
   Deactivate(*own);
+  if (m_observer) m_observer(PageEventKind::Closed, own->WidgetName(), {}, {});
 }
 
 void HeadlessPageManager::Route(HeadlessWidget& sender, std::string_view message, double p0, double p1) {
   HeadlessPage& page = sender.Owner();
   m_journal.Add("message", page.WidgetName() + "." + sender.WidgetName() + " " + std::string(message), p0);
+  if (m_observer) m_observer(PageEventKind::Message, page.WidgetName(), sender.WidgetName(), message);
   const Message msg{message, &sender, p0, p1};
   // The message owner if one is set, else the sender's ancestors; from there
   // up to the page behaviour, each that takes the sender's input gets it

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -352,6 +353,13 @@ class HeadlessPageManager : public PageManager {
   void SetStrict(bool strict) { m_strict = strict; }
   const std::vector<std::string>& Errors() const { return m_errors; }
 
+  // Hears every page opened (re-opened too) and closed, and every control's
+  // message as it is routed: the event graphs' page triggers.
+  enum class PageEventKind { Opened, Closed, Message };
+  using PageObserver = std::function<void(PageEventKind kind, std::string_view page, std::string_view control,
+                                          std::string_view message)>;
+  void SetObserver(PageObserver observer) { m_observer = std::move(observer); }
+
   // Called by widgets.
   void Route(HeadlessWidget& sender, std::string_view message, double p0, double p1);
   Widget* MissingControl(HeadlessWidget& under, std::string_view name);
@@ -391,6 +399,7 @@ class HeadlessPageManager : public PageManager {
   void TellReleased(HeadlessWidget& holder, std::vector<WidgetBehaviour*>& told);
 
   Journal& m_journal;
+  PageObserver m_observer;
   // Reused every frame, so a frame allocates nothing once they have grown.
   std::vector<HeadlessPage*> m_frameStack;
   std::vector<HeadlessWidget*> m_frameControls;

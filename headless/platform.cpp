@@ -11,6 +11,13 @@ std::string DefaultLayoutDir() { return RACECORE_ASSETS_DIR "/ui"; }
 
 std::string WidgetLayoutDir() { return RACECORE_ASSETS_DIR "/ui/widgets"; }
 
+std::optional<bool> GraphCondition(Game& game, std::string_view name) {
+  if (name == "tutorial_beginner_done") return game.record_racer.m_tutorial_beginner;
+  if (name == "race_over") return game.levelinfo.m_bRaceOver;
+  if (name == "tutorial_pause") return game.levelinfo.m_bTutorialPause;
+  return std::nullopt;
+}
+
 Session::Session(PlatformOptions options)
     : pages(journal, options.channel, options.language),
       world(journal, options.seed, options.assetDir.empty() ? DefaultAssetDir() : options.assetDir),
@@ -25,9 +32,23 @@ Session::Session(PlatformOptions options)
   bridge.RankingStandIn().Attach(game);
   bridge.TournamentStandIn().Attach(game);
   world.SetBehaviours(game.EntityBehaviours());
+  pages.SetObserver([this](HeadlessPageManager::PageEventKind kind, std::string_view page, std::string_view control,
+                           std::string_view message) {
+    using Kind = HeadlessWorld::PageEventKind;
+    const Kind heard = kind == HeadlessPageManager::PageEventKind::Opened   ? Kind::Opened
+                       : kind == HeadlessPageManager::PageEventKind::Closed ? Kind::Closed
+                                                                            : Kind::Message;
+    world.HearPageEvent(heard, page, control, message);
+  });
+  world.SetConditions([this](std::string_view name) { return GraphCondition(game, name); });
 }
 
-Session::~Session() { world.Unload(); }
+// The graph nodes and the level scene go first, while the game their
+// behaviours know is alive.
+Session::~Session() {
+  world.StopGraphs();
+  world.Unload();
+}
 
 void Session::Boot() { game.GlobalInit(); }
 

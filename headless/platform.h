@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "headless/bridge.h"
@@ -38,6 +39,10 @@ struct PlatformOptions {
 std::string DefaultLayoutDir();
 // The folder of the widget library's test layouts, loaded by tests and benchmarks only.
 std::string WidgetLayoutDir();
+
+// The game-state conditions event graphs may wait for, by name: the state
+// now, or nothing for a name this table lacks.
+std::optional<bool> GraphCondition(Game& game, std::string_view name);
 
 // One Game on its own headless platform. Pages are built and bound, and
 // their controls initialised, on construction; Boot() then calls GlobalInit.

@@ -603,6 +603,10 @@ void VehicleModel::AddVolume(HeadlessEntity& entity, const VolumeData& volume) {
   m_volumes.push_back({&entity, volume, {}});
 }
 
+void VehicleModel::RemoveVolumes(const HeadlessEntity& entity) {
+  std::erase_if(m_volumes, [&](const Volume& volume) { return volume.entity == &entity; });
+}
+
 std::vector<int> VehicleModel::Inside(int entityId) const {
   std::vector<int> ids;
   for (const Volume& volume : m_volumes) {

@@ -339,6 +339,8 @@ class VehicleModel {
 
   // A trigger volume of the level on the track path.
   void AddVolume(HeadlessEntity& entity, const VolumeData& volume);
+  // The entity's volumes go (a graph's node that ends before its level).
+  void RemoveVolumes(const HeadlessEntity& entity);
   // An item body cars touch.
   void AddItem(HeadlessProp& item);
   // Two bodies collide now: each hears "OnCollision" (the other's id, the

@@ -195,13 +195,18 @@ void HeadlessWorld::Record(std::string kind, std::string name, Value param) {
 }
 
 HeadlessEntity* HeadlessWorld::Entity(int id) {
+  if (id >= kFirstMenuNodeId) {
+    const auto it = m_menuNodes.find(id);
+    return it == m_menuNodes.end() ? nullptr : it->second.get();
+  }
   if (id < 1 || id > static_cast<int>(m_entities.size())) return nullptr;
   return m_entities[static_cast<std::size_t>(id - 1)].get();
 }
 
 HeadlessEntity* HeadlessWorld::Named(std::string_view name) {
-  const auto it = m_names.find(name);
-  return it == m_names.end() ? nullptr : Entity(it->second);
+  if (const auto it = m_names.find(name); it != m_names.end()) return Entity(it->second);
+  const auto node = m_menuNames.find(name);
+  return node == m_menuNames.end() ? nullptr : Entity(node->second);
 }
 
 std::vector<HeadlessEntity*> HeadlessWorld::Entities() {
@@ -209,6 +214,7 @@ std::vector<HeadlessEntity*> HeadlessWorld::Entities() {
   for (const auto& entity : m_entities) {
     if (entity) out.push_back(entity.get());
   }
+  for (const auto& [id, node] : m_menuNodes) out.push_back(node.get());
   return out;
 }
 
@@ -482,7 +488,8 @@ void HeadlessWorld::Unload() {
   m_model.Clear();
   m_names.clear();
   for (std::vector<int>& members : m_groups) members.clear();
-  m_pendingInputs.clear();
+  // Inputs on their way to menu graphs' nodes outlive the scene.
+  std::erase_if(m_pendingInputs, [](const PendingInput& p) { return p.target < kFirstMenuNodeId; });
   m_messages.clear();
   m_sky.clear();
   m_graphs.erase(std::remove_if(m_graphs.begin(), m_graphs.end(),
@@ -533,19 +540,260 @@ bool HeadlessWorld::RunEventGraphText(std::string_view file, std::string_view te
   auto graph = std::make_unique<RunningGraph>();
   graph->file = std::string(file);
   graph->data = std::move(*data);
+  graph->hookState.assign(graph->data.hooks.size(), 0);
+  graph->firstEvent = m_nextPageEvent;
+  for (const GraphHook& hook : graph->data.hooks) {
+    if (hook.trigger != GraphTrigger::Condition) continue;
+    if (!m_conditions || !m_conditions(hook.condition)) {
+      Log("event graph " + graph->file + " refused: no condition " + hook.condition);
+      return false;
+    }
+  }
+  RunningGraph* running = graph.get();
   m_graphs.push_back(std::move(graph));
+  if (!MakeNodes(*running)) {
+    std::erase_if(m_graphs, [&](const std::unique_ptr<RunningGraph>& g) { return g.get() == running; });
+    return false;
+  }
+  // The nodes begin once all of them are bound, in file order.
+  const std::uint64_t generation = m_generation;
+  const std::vector<int> nodes = running->nodes;
+  BusyScope busy(*this);
+  for (const int id : nodes) {
+    HeadlessEntity* entity = Entity(id);
+    if (entity == nullptr || !entity->m_script) continue;
+    entity->m_script->Init(*entity);
+    if (generation != m_generation) break;
+  }
+  return true;
+}
+
+bool HeadlessWorld::MakeNodes(RunningGraph& graph) {
+  const GraphData& data = graph.data;
+  const TrackPath* track = Path("Railway_path");
+  for (const GraphNode& node : data.nodes) {
+    std::string why;
+    if (m_registry == nullptr || !m_registry->Has(node.type)) {
+      why = "node " + node.name + ": no behaviour of type " + node.type;
+    } else if (Named(node.name) != nullptr) {
+      why = "node " + node.name + ": the name is taken";
+    } else if (node.hasVolume && (track == nullptr || !m_loaded)) {
+      why = "node " + node.name + ": no track loaded for its span";
+    } else if (node.hasVolume && node.to > track->Length()) {
+      why = "node " + node.name + ": its span ends past the lap";
+    }
+    if (!why.empty()) {
+      Log("event graph " + graph.file + " refused: " + why);
+      return false;
+    }
+  }
+  for (const GraphNode& node : data.nodes) {
+    HeadlessEntity* entity = nullptr;
+    if (data.levelScene) {
+      entity = &AddEntity(static_cast<int>(m_entities.size()) + 1, node.type);
+      m_names.insert_or_assign(node.name, entity->m_id);
+    } else {
+      const int id = ++m_lastMenuNode;
+      auto made = std::make_unique<HeadlessEntity>(*this, id, node.type);
+      entity = made.get();
+      m_menuNodes.emplace(id, std::move(made));
+      m_menuNames.insert_or_assign(node.name, id);
+    }
+    entity->m_placedName = node.name;
+    graph.nodes.push_back(entity->m_id);
+    if (node.hasVolume) m_model.AddVolume(*entity, VolumeData{node.from, node.to, node.laneFrom, node.laneTo});
+    std::unique_ptr<EntityBehaviour> script = m_registry->Make(node.type);
+    script->Bind(*entity, *this);
+    entity->m_script = std::move(script);
+  }
   return true;
 }
 
 bool HeadlessWorld::IsGraphRunning(std::string_view file) const {
   return std::any_of(m_graphs.begin(), m_graphs.end(),
-                     [&](const std::unique_ptr<RunningGraph>& g) { return g->file == file; });
+                     [&](const std::unique_ptr<RunningGraph>& g) { return g->file == file && !g->ended; });
+}
+
+std::size_t HeadlessWorld::RunningGraphs() const {
+  return static_cast<std::size_t>(std::count_if(m_graphs.begin(), m_graphs.end(),
+                                                [](const std::unique_ptr<RunningGraph>& g) { return !g->ended; }));
+}
+
+void HeadlessWorld::HearPageEvent(PageEventKind kind, std::string_view page, std::string_view control,
+                                  std::string_view message) {
+  const GraphTrigger wanted = kind == PageEventKind::Opened   ? GraphTrigger::PageOpened
+                              : kind == PageEventKind::Closed ? GraphTrigger::PageClosed
+                                                              : GraphTrigger::Message;
+  const bool heard = std::any_of(m_graphs.begin(), m_graphs.end(), [&](const std::unique_ptr<RunningGraph>& g) {
+    return !g->ended && std::any_of(g->data.hooks.begin(), g->data.hooks.end(),
+                                    [&](const GraphHook& h) { return h.trigger == wanted; });
+  });
+  if (!heard) return;
+  if (m_pageEvents.size() >= kMaxPageEvents) {
+    if (!m_pageEventsFullNoted) {
+      Log("page event of " + std::string(page) + " and later ones dropped, " + std::to_string(kMaxPageEvents) +
+          " wait already");
+    }
+    m_pageEventsFullNoted = true;
+    return;
+  }
+  m_pageEventsFullNoted = false;
+  m_pageEvents.push_back({kind, std::string(page), std::string(control), std::string(message), m_nextPageEvent++});
+}
+
+void HeadlessWorld::FireHook(RunningGraph& graph, const GraphHook& hook, const Value& value) {
+  if (graph.ended) return;
+  if (hook.end) {
+    graph.ended = true;
+    m_journal.Add("graph end", graph.file);
+    return;
+  }
+  const Value& given = IsNothing(hook.value) ? value : hook.value;
+  const int found = ForEachSelected(hook.to, [&](int id) { Deliver(id, hook.input, given, hook.delay); });
+  if (found == 0) {
+    Log("event graph " + graph.file + ": no entity " +
+        (hook.to.name.empty() ? "of type " + hook.to.type : "named " + hook.to.name) + " for input " + hook.input);
+  }
+}
+
+void HeadlessWorld::RunGraphTriggers(double seconds) {
+  const std::uint64_t generation = m_generation;
+  const std::size_t graphs = m_graphs.size();
+  // The start of graphs begun before this frame.
+  for (std::size_t g = 0; g < graphs && g < m_graphs.size(); ++g) {
+    RunningGraph& graph = *m_graphs[g];
+    if (graph.started || graph.ended) continue;
+    graph.started = true;
+    for (const GraphHook& hook : graph.data.hooks) {
+      if (hook.trigger == GraphTrigger::Start) FireHook(graph, hook, Value{});
+      if (generation != m_generation) return;
+    }
+  }
+  // Pages and messages, in the order they came; what they cause waits.
+  if (!m_pageEvents.empty()) {
+    m_pageEventsNow.swap(m_pageEvents);
+    m_pageEvents.clear();
+    for (std::size_t e = 0; e < m_pageEventsNow.size(); ++e) {
+      const PageEvent& event = m_pageEventsNow[e];
+      for (std::size_t g = 0; g < graphs && g < m_graphs.size(); ++g) {
+        RunningGraph& graph = *m_graphs[g];
+        if (event.serial < graph.firstEvent) continue;
+        for (std::size_t h = 0; h < graph.data.hooks.size() && !graph.ended; ++h) {
+          const GraphHook& hook = graph.data.hooks[h];
+          bool match = false;
+          switch (event.kind) {
+            case PageEventKind::Opened:
+              match = hook.trigger == GraphTrigger::PageOpened && hook.page == event.page;
+              break;
+            case PageEventKind::Closed:
+              match = hook.trigger == GraphTrigger::PageClosed && hook.page == event.page;
+              break;
+            case PageEventKind::Message:
+              match = hook.trigger == GraphTrigger::Message && hook.control == event.control &&
+                      (hook.page.empty() || hook.page == event.page) &&
+                      (hook.message.empty() || hook.message == event.message);
+              break;
+          }
+          if (match) FireHook(graph, hook, Value{});
+          if (generation != m_generation) break;
+        }
+        if (generation != m_generation) break;
+      }
+    }
+    m_pageEventsNow.clear();
+    if (generation != m_generation) return;
+  }
+  // Conditions: a hook fires when its condition turns true.
+  for (std::size_t g = 0; g < graphs && g < m_graphs.size(); ++g) {
+    RunningGraph& graph = *m_graphs[g];
+    for (std::size_t h = 0; h < graph.data.hooks.size() && !graph.ended; ++h) {
+      const GraphHook& hook = graph.data.hooks[h];
+      if (hook.trigger != GraphTrigger::Condition) continue;
+      const bool now = m_conditions && m_conditions(hook.condition).value_or(false);
+      const bool before = graph.hookState[h] != 0;
+      graph.hookState[h] = now ? 1 : 0;
+      if (now && !before) FireHook(graph, hook, Value{});
+      if (generation != m_generation) return;
+    }
+  }
+  // Menu graphs keep their own time, whatever the level scene does.
+  for (std::size_t g = 0; g < graphs && g < m_graphs.size(); ++g) {
+    RunningGraph& graph = *m_graphs[g];
+    if (graph.data.levelScene || graph.ended) continue;
+    AdvanceGraph(graph, seconds);
+    if (generation != m_generation) return;
+  }
+  if (m_menuNodes.empty()) return;
+  std::vector<int> ids;
+  ids.reserve(m_menuNodes.size());
+  for (const auto& [id, node] : m_menuNodes) ids.push_back(id);
+  for (const int id : ids) {
+    HeadlessEntity* node = Entity(id);
+    if (node != nullptr && node->m_script) node->m_script->Update(seconds);
+  }
+}
+
+void HeadlessWorld::AdvanceGraph(RunningGraph& graph, double seconds) {
+  const std::uint64_t generation = m_generation;
+  graph.elapsed += seconds;
+  while (!graph.ended && graph.nextStep < graph.data.steps.size() &&
+         graph.data.steps[graph.nextStep].at <= graph.elapsed + 1e-9) {
+    const GraphStep& step = graph.data.steps[graph.nextStep++];
+    const int found = ForEachSelected(step.target, [&](int id) { Deliver(id, step.input, step.value, 0); });
+    if (generation != m_generation) return;
+    if (found == 0) {
+      Log("event graph " + graph.file + ": no entity " +
+          (step.target.name.empty() ? "of type " + step.target.type : "named " + step.target.name) + " for input " +
+          step.input);
+    }
+  }
+  for (std::size_t h = 0; h < graph.data.hooks.size() && !graph.ended; ++h) {
+    const GraphHook& hook = graph.data.hooks[h];
+    if (hook.trigger != GraphTrigger::Timer || graph.hookState[h] != 0 || hook.at > graph.elapsed + 1e-9) continue;
+    graph.hookState[h] = 1;
+    FireHook(graph, hook, Value{});
+    if (generation != m_generation) return;
+  }
+}
+
+void HeadlessWorld::DropNodes(const RunningGraph& graph) {
+  for (const int id : graph.nodes) {
+    HeadlessEntity* entity = Entity(id);
+    if (entity == nullptr) continue;
+    m_model.RemoveVolumes(*entity);
+    std::unique_ptr<HeadlessEntity> owned;
+    if (id >= kFirstMenuNodeId) {
+      const auto it = m_menuNodes.find(id);
+      owned = std::move(it->second);
+      m_menuNodes.erase(it);
+    } else {
+      owned = std::move(m_entities[static_cast<std::size_t>(id - 1)]);
+    }
+    std::erase_if(m_names, [&](const auto& entry) { return entry.second == id; });
+    std::erase_if(m_menuNames, [&](const auto& entry) { return entry.second == id; });
+    // Whatever calls it may still be under way: it lives until the frame is over.
+    m_dropped.push_back(std::move(owned));
+  }
+}
+
+void HeadlessWorld::StopGraphs() {
+  for (const auto& graph : m_graphs) graph->ended = true;
+  SweepEndedGraphs();
+  if (m_busy == 0) m_dropped.clear();
+}
+
+void HeadlessWorld::SweepEndedGraphs() {
+  for (const auto& graph : m_graphs) {
+    if (graph->ended) DropNodes(*graph);
+  }
+  std::erase_if(m_graphs, [](const std::unique_ptr<RunningGraph>& g) { return g->ended; });
 }
 
 bool HeadlessWorld::Matches(const EntitySelector& selector, const HeadlessEntity& entity) const {
   if (!selector.name.empty()) {
-    const auto it = m_names.find(selector.name);
-    return it != m_names.end() && it->second == entity.m_id;
+    if (const auto it = m_names.find(selector.name); it != m_names.end()) return it->second == entity.m_id;
+    const auto node = m_menuNames.find(selector.name);
+    return node != m_menuNames.end() && node->second == entity.m_id;
   }
   return entity.m_type == selector.type;
 }
@@ -553,9 +801,9 @@ bool HeadlessWorld::Matches(const EntitySelector& selector, const HeadlessEntity
 template <class Fn>
 int HeadlessWorld::ForEachSelected(const EntitySelector& selector, Fn&& fn) {
   if (!selector.name.empty()) {
-    const auto it = m_names.find(selector.name);
-    if (it == m_names.end() || Entity(it->second) == nullptr) return 0;
-    fn(it->second);
+    const HeadlessEntity* named = Named(selector.name);
+    if (named == nullptr) return 0;
+    fn(named->m_id);
     return 1;
   }
   int found = 0;
@@ -567,6 +815,17 @@ int HeadlessWorld::ForEachSelected(const EntitySelector& selector, Fn&& fn) {
     if (entity == nullptr || entity->m_type != selector.type) continue;
     ++found;
     fn(entity->m_id);
+    if (generation != m_generation) return found;
+  }
+  if (m_menuNodes.empty()) return found;
+  std::vector<int> nodes;
+  for (const auto& [id, node] : m_menuNodes) {
+    if (node->m_type == selector.type) nodes.push_back(id);
+  }
+  for (const int id : nodes) {
+    if (Entity(id) == nullptr) continue;
+    ++found;
+    fn(id);
     if (generation != m_generation) break;
   }
   return found;
@@ -654,11 +913,17 @@ void HeadlessWorld::OutputFired(HeadlessEntity& source, std::string_view port, c
   }
   const std::size_t graphs = m_graphs.size();
   for (std::size_t g = 0; g < graphs && g < m_graphs.size(); ++g) {
-    const RunningGraph* graph = m_graphs[g].get();
-    for (std::size_t r = 0; r < graph->data.routes.size(); ++r) {
+    RunningGraph* graph = m_graphs[g].get();
+    for (std::size_t r = 0; r < graph->data.routes.size() && !graph->ended; ++r) {
       const GraphRoute& route = graph->data.routes[r];
       if (route.output != port || !Matches(route.from, source)) continue;
       ForEachSelected(route.to, [&](int id) { Deliver(id, route.input, value, route.delay); });
+      if (generation != m_generation) return;
+    }
+    for (std::size_t h = 0; h < graph->data.hooks.size() && !graph->ended; ++h) {
+      const GraphHook& hook = graph->data.hooks[h];
+      if (hook.trigger != GraphTrigger::Output || hook.output != port || !Matches(hook.from, source)) continue;
+      FireHook(*graph, hook, value);
       if (generation != m_generation) return;
     }
   }
@@ -679,6 +944,7 @@ void HeadlessWorld::Notify(HeadlessEntity& source, std::string_view event, const
 
 void HeadlessWorld::Frame(double seconds) {
   if (m_busy == 0) {
+    SweepEndedGraphs();
     m_dropped.clear();
     m_droppedPaths.clear();
     m_droppedScripts.clear();
@@ -687,7 +953,15 @@ void HeadlessWorld::Frame(double seconds) {
   BusyScope busy(*this);
   const std::uint64_t generation = m_generation;
   if (m_pending && --m_loadFramesLeft <= 0) FinishLoading();
-  if (m_paused || generation != m_generation) return;
+  if (generation != m_generation) return;
+  // A paused world still hears its graphs' triggers: the player answers a
+  // step that holds the race.
+  if (!m_graphs.empty()) {
+    RunGraphTriggers(seconds);
+    SweepEndedGraphs();
+    if (generation != m_generation) return;
+  }
+  if (m_paused) return;
   RunTimers(seconds);
   if (generation != m_generation) return;
   m_model.Advance(seconds);
@@ -713,27 +987,18 @@ void HeadlessWorld::RunTimers(double seconds) {
     }
     m_dueInputs.clear();
   }
-  // Graph steps; graphs started now begin with the next frame.
+  // Level graphs' steps and timers; graphs started now begin with the next frame.
   const std::size_t graphs = m_graphs.size();
   for (std::size_t g = 0; g < graphs && g < m_graphs.size(); ++g) {
     RunningGraph* graph = m_graphs[g].get();
-    graph->elapsed += seconds;
-    while (graph->nextStep < graph->data.steps.size() &&
-           graph->data.steps[graph->nextStep].at <= graph->elapsed + 1e-9) {
-      const GraphStep& step = graph->data.steps[graph->nextStep++];
-      const int found = ForEachSelected(step.target, [&](int id) { Deliver(id, step.input, step.value, 0); });
-      if (generation != m_generation) return;
-      if (found == 0) {
-        Log("event graph " + graph->file + ": no entity " +
-            (step.target.name.empty() ? "of type " + step.target.type : "named " + step.target.name) + " for input " +
-            step.input);
-      }
-    }
+    if (!graph->data.levelScene || graph->ended) continue;
+    AdvanceGraph(*graph, seconds);
+    if (generation != m_generation) return;
   }
-  // A graph without routes is over once its last step has fired.
+  // A graph of steps only is over once its last step has fired.
   m_graphs.erase(std::remove_if(m_graphs.begin(), m_graphs.end(),
                                 [](const std::unique_ptr<RunningGraph>& g) {
-                                  return g->data.routes.empty() && g->nextStep >= g->data.steps.size();
+                                  return !g->data.RunsOn() && g->nextStep >= g->data.steps.size();
                                 }),
                  m_graphs.end());
 }

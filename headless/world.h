@@ -7,8 +7,10 @@
 // the world is paused.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,7 +194,24 @@ class HeadlessWorld : public EntityWorld {
   // and for telling whether it runs).
   bool RunEventGraphText(std::string_view file, std::string_view text);
   bool IsGraphRunning(std::string_view file) const;
-  std::size_t RunningGraphs() const { return m_graphs.size(); }
+  std::size_t RunningGraphs() const;
+
+  // --- Graph triggers from outside the world ---
+  enum class PageEventKind { Opened, Closed, Message };
+  // A page opened or closed, or a control's message (`page` its page), for
+  // the hooks of the graphs running now: queued, and heard at the start of
+  // the next world frame, paused or not, in the order they came.
+  void HearPageEvent(PageEventKind kind, std::string_view page, std::string_view control, std::string_view message);
+  // The game-state conditions hooks name: the condition's state now, or
+  // nothing for a name the table doesn't know (a graph naming one is refused).
+  using ConditionSource = std::function<std::optional<bool>(std::string_view)>;
+  void SetConditions(ConditionSource source) { m_conditions = std::move(source); }
+  // Ends every graph, menu graphs too, and drops their nodes.
+  void StopGraphs();
+  // Page events waiting at most; later ones are dropped with one line.
+  static constexpr std::size_t kMaxPageEvents = 256;
+  // Nodes of menu graphs take ids from here on, apart from the level's.
+  static constexpr int kFirstMenuNodeId = 1000000;
 
   // One frame: the load's progress, then (unless paused) graph timers and
   // delayed links, the vehicle step and every bound entity's Update.
@@ -232,6 +251,22 @@ class HeadlessWorld : public EntityWorld {
     GraphData data;
     double elapsed = 0;
     std::size_t nextStep = 0;
+    // The ids of its nodes, in file order.
+    std::vector<int> nodes;
+    // Per hook: timers fired, conditions true when last looked at.
+    std::vector<char> hookState;
+    // Page events from this serial on are its own.
+    std::uint64_t firstEvent = 0;
+    bool started = false;
+    // An end fired: it hears nothing more and goes at the next safe point.
+    bool ended = false;
+  };
+  struct PageEvent {
+    PageEventKind kind = PageEventKind::Opened;
+    std::string page;
+    std::string control;
+    std::string message;
+    std::uint64_t serial = 0;
   };
   struct PendingInput {
     double due = 0;
@@ -275,6 +310,19 @@ class HeadlessWorld : public EntityWorld {
   template <class Fn>
   int ForEachSelected(const EntitySelector& selector, Fn&& fn);
   void RunTimers(double seconds);
+  // Makes, binds and initialises a graph's nodes; false (with one line and
+  // nothing made) when one can't be.
+  bool MakeNodes(RunningGraph& graph);
+  // Triggers that don't wait for the world's clock: the start, page events,
+  // conditions; then menu graphs' timers and their nodes' updates.
+  void RunGraphTriggers(double seconds);
+  // A graph's steps and timer hooks that fell due.
+  void AdvanceGraph(RunningGraph& graph, double seconds);
+  // Fires a hook (its input on its targets, or the graph's end).
+  void FireHook(RunningGraph& graph, const GraphHook& hook, const Value& value);
+  // Graphs that ended go, with their nodes.
+  void SweepEndedGraphs();
+  void DropNodes(const RunningGraph& graph);
   void UpdateEntities(double seconds);
   std::vector<int>* GroupOf(UnitGroup group);
   const std::vector<int>* GroupOf(UnitGroup group) const;
@@ -294,6 +342,15 @@ class HeadlessWorld : public EntityWorld {
   VehicleModel m_model;
   HeadlessCamera m_camera;
   std::vector<std::unique_ptr<RunningGraph>> m_graphs;
+  // Nodes of menu graphs: they outlive level scenes.
+  std::map<int, std::unique_ptr<HeadlessEntity>> m_menuNodes;
+  std::map<std::string, int, std::less<>> m_menuNames;
+  int m_lastMenuNode = kFirstMenuNodeId - 1;
+  std::vector<PageEvent> m_pageEvents;
+  std::vector<PageEvent> m_pageEventsNow;
+  std::uint64_t m_nextPageEvent = 0;
+  bool m_pageEventsFullNoted = false;
+  ConditionSource m_conditions;
   // By due time, then firing order.
   std::vector<PendingInput> m_pendingInputs;
   std::vector<PendingInput> m_dueInputs;

@@ -48,6 +48,8 @@ class HostBridge {
   virtual void AddFilterWord(std::string_view word) = 0;
 
   virtual void SetGraphicsQuality(int level) = 0;
+  // Frames per second the device draws now.
+  virtual double GetFrameRate() const = 0;
   virtual void SetEffectsGain(double gain) = 0;
   virtual double GetEffectsGain() const = 0;
   virtual void SetMusicGain(double gain) = 0;

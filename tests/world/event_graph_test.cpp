@@ -75,7 +75,7 @@ TEST(EventGraphFile, RefusesEveryMalformedGraphWithItsReason) {
       {R"(<eventgraph><route from="a" output="O" input="I"/></eventgraph>)", "to and totype"},
       {R"(<eventgraph><route from="a" to="b" input="I"/></eventgraph>)", "<route> output"},
       {R"(<eventgraph><route from="a" output="O" to="b" input="I" delay="nan"/></eventgraph>)", "delay"},
-      {R"(<eventgraph><node/></eventgraph>)", "holds <node>"},
+      {R"(<eventgraph><link/></eventgraph>)", "holds <link>"},
   };
   for (const auto& [text, reason] : cases) {
     std::string error;
