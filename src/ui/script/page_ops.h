@@ -59,6 +59,8 @@ class GarageViewOps {
   virtual void RefreshUnlock() {}
   // Plays the bought-car effect on the shown car.
   virtual void UnlockCarEffect() {}
+  // Shows the current car's state again (the repair panel comes and goes with it).
+  virtual void UpdateState() {}
 };
 
 // The lobby frame "Racing_model".

@@ -7,6 +7,7 @@
 #include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
 #include "ui/script/register_race_flow.h"
+#include "ui/script/repair_register.h"
 
 namespace racecore {
 
@@ -16,6 +17,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterRaceFlowBehaviours(registry, game);
   RegisterRaceHudBehaviours(registry, game);
   RegisterGuideBehaviours(registry, game);
+  RegisterRepairBehaviours(registry, game);
 }
 
 }  // namespace racecore
