@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kCareerPage = "Shenya";
 constexpr const char* kLobby = "Racing_model";
+// Where the class hand stands from its class button's centre.
+constexpr Point2 kClassHandOffset{20, -60};
 
 }  // namespace
 
@@ -44,9 +46,17 @@ void MenuLead::PointAtStart() {
   ui.EnableButton(kCareerPage, "btn_start_car", true);
 }
 
-void MenuLead::PointAtClass() {
+void MenuLead::PointAtClass(int type) {
   Ui& ui = m_game.ui;
-  ui.EnableButton(kCareerPage, "career_1", true);
+  const std::string button = "career_" + std::to_string(type);
+  ui.EnableButton(kCareerPage, button, true);
+  // The hand stands beside the class button it points at.
+  Widget* target = ui.GetButton(kCareerPage, button);
+  Widget* hand = ui.GetButton(kCareerPage, "career_hand");
+  if (target != nullptr && hand != nullptr) {
+    const Point2 at = target->LayoutPosition();
+    hand->SetLayoutPosition(at.x + kClassHandOffset.x, at.y + kClassHandOffset.y);
+  }
   ui.ShowButton(kCareerPage, "career_hand", true);
   ui.PlayAnimation(kCareerPage, "career_hand", "ani_hand", true);
 }
@@ -148,7 +158,7 @@ void TutorialBuyCar::Event_Garage_Continue(const Value& /*value*/) {
 }
 
 void TutorialBuyCar::Event_CareerPage(const Value& /*value*/) {
-  if (!m_bOver) PointAtClass();
+  if (!m_bOver) PointAtClass(1);
 }
 
 void TutorialBuyCar::Event_LevelPage(const Value& /*value*/) { PointAtTile(); }
@@ -166,6 +176,7 @@ GuideContinue::GuideContinue(Game& game) : MenuLead(game) {
 
 void GuideContinue::Event_Begin(const Value& /*value*/) {
   const LevelInfo& info = m_game.levelinfo;
+  m_type = info.m_type;
   KeepTile(info.m_type, info.m_index + 1);
 }
 
@@ -174,7 +185,10 @@ void GuideContinue::Event_Garage_Continue(const Value& /*value*/) {
   PointAtStart();
 }
 
-void GuideContinue::Event_CareerPage(const Value& /*value*/) { PointAtClass(); }
+void GuideContinue::Event_CareerPage(const Value& /*value*/) {
+  // The class of the tile it leads to; class 1 without one.
+  PointAtClass(m_focusLevelItem != nullptr && m_type >= 1 && m_type <= 5 ? m_type : 1);
+}
 
 void GuideContinue::Event_LevelPage(const Value& /*value*/) {
   // Without a tile to point at the guide leaves the list as it is.

@@ -33,8 +33,8 @@ class MenuLead : public EntityBehaviour {
   void KeepTile(int type, int index);
   // The start button's hand, looping, with the button unlocked.
   void PointAtStart();
-  // Class 1 unlocked, with its hand.
-  void PointAtClass();
+  // A class button (1 to 5) unlocked, with the hand beside it.
+  void PointAtClass(int type);
   // The level list takes input again (the list only) and the focus tile
   // gets its hand.
   void PointAtTile();
@@ -80,6 +80,10 @@ class GuideContinue : public MenuLead {
   void Event_CareerPage(const Value& value);
   void Event_LevelPage(const Value& value);
   void Event_Over(const Value& value);
+
+ private:
+  // The class of the selected level at Begin.
+  int m_type = 1;
 };
 
 // The continue guide's listener: it holds the race manager's slot of the

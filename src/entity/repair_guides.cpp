@@ -62,9 +62,16 @@ int TutorialMaintainGuide::Init(PlacedEntity& entity) {
   return 1;
 }
 
-bool TutorialMaintainGuide::Ignored(const char* input) const {
-  if (!m_bDone) return false;
-  m_game.Log(std::string("tutorial_maintain_guide: ") + input + " ignored, the guide is done");
+bool TutorialMaintainGuide::Take(const char* input, int step) {
+  if (m_bDone) {
+    m_game.Log(std::string("tutorial_maintain_guide: ") + input + " ignored, the guide is done");
+    return false;
+  }
+  if (step != m_step + 1) {
+    m_game.Log(std::string("tutorial_maintain_guide: ") + input + " ignored, not its turn");
+    return false;
+  }
+  m_step = step;
   return true;
 }
 
@@ -79,14 +86,14 @@ void TutorialMaintainGuide::Event_Begin(const Value& /*value*/) {
     m_bBegun = true;
     m_bDone = m_game.record_racer.m_bGuide_maintain;
   }
-  if (Ignored("Begin")) return;
+  if (!Take("Begin", 1)) return;
   m_game.ui.EnablePage(kMaintainPage, false);
   m_game.ui.EnableButton("Racing_model", "grp_lobby", false);
   OpenTip(GUIDE_MAINTAIN_1);
 }
 
 void TutorialMaintainGuide::Event_Maintain(const Value& /*value*/) {
-  if (Ignored("Maintain")) return;
+  if (!Take("Maintain", 2)) return;
   Ui& ui = m_game.ui;
   ui.ShowButton(kMaintainPage, "anim_hand_maintain", true);
   ui.PlayAnimation(kMaintainPage, "anim_hand_maintain", "ani_hand", true);
@@ -95,13 +102,13 @@ void TutorialMaintainGuide::Event_Maintain(const Value& /*value*/) {
 }
 
 void TutorialMaintainGuide::Event_GuideFixNow(const Value& /*value*/) {
-  if (Ignored("GuideFixNow")) return;
+  if (!Take("GuideFixNow", 3)) return;
   m_game.ui.EnablePage(kMaintainPage, false);
   OpenTip(GUIDE_MAINTAIN_2);
 }
 
 void TutorialMaintainGuide::Event_Over(const Value& /*value*/) {
-  if (Ignored("GuideOver")) return;
+  if (!Take("GuideOver", 4)) return;
   Ui& ui = m_game.ui;
   ui.ShowButton(kMaintainPage, "anim_hand_maintain", false);
   ui.EnableButton("Racing_model", "grp_lobby", true);

@@ -36,7 +36,9 @@ class TutorialFixText : public EntityBehaviour {
 
 // The maintenance guide. It runs once: a node whose Begin finds the guide
 // done already ignores its inputs, so a later broken-car visit is not locked
-// into a guided repair.
+// into a guided repair. Its steps go in their order (Begin, Maintain,
+// GuideFixNow, GuideOver); an input out of its turn is ignored with one line,
+// so a graph may wire two steps to the same trigger (the tips dialog closing).
 class TutorialMaintainGuide : public EntityBehaviour {
  public:
   explicit TutorialMaintainGuide(Game& game);
@@ -55,10 +57,14 @@ class TutorialMaintainGuide : public EntityBehaviour {
  private:
   // Gives "callbox3" a tip and opens it.
   void OpenTip(int guide);
-  bool Ignored(const char* input) const;
+  // False (with one line) when the guide is done or the input is not the
+  // next step; else moves on to it.
+  bool Take(const char* input, int step);
 
   Game& m_game;
   bool m_bBegun = false;
+  // The last step taken: 0 none, 1 Begin ... 4 GuideOver.
+  int m_step = 0;
   PlacedEntity* m_object = nullptr;
 };
 

@@ -173,7 +173,14 @@ TEST(ContinueGuide, FromLevelThreeOfClassTwoPointsAtLevelFour) {
   EXPECT_THAT(Touchable(*s, "Racing_model"), IsEmpty());
   EXPECT_TRUE(Shown(*s, "Shenya", "noname_27"));
   EXPECT_TRUE(InputOf(*s, "Shenya", "btn_start_car"));
-  Fire(*node, {"CareerPage", "LevelPage"});
+  // The class step points at the tile's class, not class 1.
+  Fire(*node, {"CareerPage"});
+  EXPECT_TRUE(InputOf(*s, "Shenya", "career_2"));
+  EXPECT_FALSE(InputOf(*s, "Shenya", "career_1"));
+  EXPECT_TRUE(Shown(*s, "Shenya", "career_hand"));
+  EXPECT_DOUBLE_EQ(Control(*s, "Shenya", "career_hand")->LayoutPosition().x,
+                   Control(*s, "Shenya", "career_2")->LayoutPosition().x + 20);
+  Fire(*node, {"LevelPage"});
   HeadlessWidget* next = Tile(*s, 2, 4);
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->Find("levelitem_hand_anim")->IsShown());

@@ -15,18 +15,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::SizeIs;
 
-// What the guides need of the maintenance page and the text dialog, for a
-// session whose layouts lack them.
-constexpr const char* kMaintainStandIn = R"(<page name="page_baoyang">
-  <widget name="btn_back_baoyang" kind="button" x="-300" y="150" width="80" height="60"/>
-  <widget name="st_maintain" kind="pane" x="0" y="0" width="300" height="120">
-    <widget name="btn_maintain" kind="button" x="0" y="0" width="160" height="60"/>
-  </widget>
-  <widget name="anim_maintain" kind="static" x="0" y="-100" width="300" height="30"/>
-  <widget name="anim_hand_maintain" kind="static" x="100" y="-40" width="40" height="40" input="false" shown="false">
-    <clip name="ani_hand" length="1"/>
-  </widget>
-</page>)";
+// What the guides need of the text dialog, for a session whose layouts lack it.
 constexpr const char* kCheckInfoStandIn = R"(<page name="CheckInfo">
   <widget name="content" kind="static" x="0" y="0" width="400" height="200" input="false"/>
 </page>)";
@@ -37,7 +26,6 @@ void Fire(EntityBehaviour& node, std::initializer_list<const char*> inputs, cons
 
 std::unique_ptr<Session> Lobby(bool testMode = true) {
   auto s = AtLobby({"", "en", testMode});
-  if (s->GetPage("page_baoyang") == nullptr) s->pages.LoadLayoutText(kMaintainStandIn, "maintain_stand_in.xml");
   if (s->GetPage("CheckInfo") == nullptr) s->pages.LoadLayoutText(kCheckInfoStandIn, "checkinfo_stand_in.xml");
   return s;
 }
@@ -121,7 +109,8 @@ TEST(MaintainGuide, StepsLockThePageAndTheLobbyAndLeadToTheRepair) {
     EXPECT_TRUE(w->IsWithin(*area) || w->IsWithin(*gauge)) << w->WidgetName() << " takes touches";
   }
   EXPECT_DOUBLE_EQ(area->Tint()[0], 1);
-  EXPECT_DOUBLE_EQ(TintOf(*s, "page_baoyang", "btn_back_baoyang"), 0.3);
+  EXPECT_DOUBLE_EQ(s->GetPage("page_baoyang")->Tint()[0], 0.3);
+  EXPECT_TRUE(InputOf(*s, "page_baoyang", "btn_maintain"));
   EXPECT_TRUE(Shown(*s, "page_baoyang", "anim_hand_maintain"));
 
   Fire(*node, {"GuideFixNow"});
@@ -134,7 +123,7 @@ TEST(MaintainGuide, StepsLockThePageAndTheLobbyAndLeadToTheRepair) {
   Fire(*node, {"GuideOver"});
   EXPECT_FALSE(Shown(*s, "page_baoyang", "anim_hand_maintain"));
   EXPECT_TRUE(InputOf(*s, "Racing_model", "btn_career"));
-  EXPECT_TRUE(InputOf(*s, "page_baoyang", "btn_back_baoyang"));
+  EXPECT_TRUE(s->GetPage("page_baoyang")->IsInputEnabled());
   EXPECT_TRUE(s->game.record_racer.m_bGuide_maintain);
   EXPECT_EQ(SavesSince(*s, mark), 0u);
 }
@@ -147,7 +136,8 @@ TEST(MaintainGuide, RunsOnceASecondGuideIgnoresItsInputs) {
   Fire(*node, {"Begin", "Maintain", "GuideFixNow", "GuideOver"});
   EXPECT_FALSE(s->IsOpen("callbox3"));
   EXPECT_TRUE(InputOf(*s, "Racing_model", "grp_lobby"));
-  EXPECT_TRUE(InputOf(*s, "page_baoyang", "btn_back_baoyang"));
+  EXPECT_TRUE(InputOf(*s, "page_baoyang", "btn_maintain"));
+  EXPECT_DOUBLE_EQ(TintOf(*s, "page_baoyang", "btn_maintain"), 1);
   EXPECT_FALSE(Shown(*s, "page_baoyang", "anim_hand_maintain"));
   EXPECT_THAT(LogSince(*s, mark), SizeIs(4));
 }
@@ -159,8 +149,32 @@ TEST(MaintainGuide, AGuideBegunBeforeTheFlagWasSetRunsToItsEnd) {
   s->game.record_racer.m_bGuide_maintain = true;
   Fire(*node, {"Maintain"});
   EXPECT_TRUE(Shown(*s, "page_baoyang", "anim_hand_maintain"));
-  Fire(*node, {"GuideOver"});
+  Fire(*node, {"GuideFixNow", "GuideOver"});
   EXPECT_TRUE(InputOf(*s, "Racing_model", "grp_lobby"));
+}
+
+TEST(MaintainGuide, StepsOutOfTheirTurnAreIgnored) {
+  auto s = Lobby();
+  auto node = MakeNode(*s, "tutorial_maintain_guide");
+  // The tips dialog closing before the guide began, and after its first tip.
+  std::size_t mark = Mark(*s);
+  Fire(*node, {"Maintain", "GuideOver"});
+  EXPECT_THAT(LogSince(*s, mark), ElementsAre(HasSubstr("not its turn"), HasSubstr("not its turn")));
+  EXPECT_FALSE(Shown(*s, "page_baoyang", "anim_hand_maintain"));
+  Fire(*node, {"Begin"});
+  s->game.ui.Close("callbox3");
+  Fire(*node, {"Maintain", "GuideOver"});
+  EXPECT_TRUE(Shown(*s, "page_baoyang", "anim_hand_maintain"));
+  EXPECT_FALSE(s->game.record_racer.m_bGuide_maintain);
+  // A second Begin (the maintenance button again) changes nothing.
+  mark = Mark(*s);
+  Fire(*node, {"Begin"});
+  EXPECT_FALSE(s->IsOpen("callbox3"));
+  Fire(*node, {"GuideFixNow"});
+  s->game.ui.Close("callbox3");
+  Fire(*node, {"Maintain", "GuideOver"});
+  EXPECT_TRUE(s->game.record_racer.m_bGuide_maintain);
+  EXPECT_FALSE(Shown(*s, "page_baoyang", "anim_hand_maintain"));
 }
 
 }  // namespace
