@@ -235,6 +235,84 @@ class ScreenTrace {
   bool m_split = false;
 };
 
+// The new player's hand in the tutorial race: it picks the steering when the
+// choice opens, reads each hint, and after a moment presses the control the
+// hand points at (a NOS button's tap, or a brake pedal held a little). The
+// trace tells the graph's inputs and the hints.
+class TutorialHand {
+ public:
+  TutorialHand(Session& session, RaceWatch& watch, bool tilt) : m_session(session), m_watch(watch), m_tilt(tilt) {}
+
+  void Heard(const HostCall& call) {
+    if (call.kind == "graph input") m_watch.Say("graph " + call.name);
+    if ((call.kind == "open window" || call.kind == "open dialog") && call.name == "studybox") m_hint = true;
+  }
+
+  // One look after a frame.
+  void Act() {
+    Session& s = m_session;
+    if (m_hint) {
+      m_hint = false;
+      const headless::HeadlessWidget* text = s.GetControl("studybox", "st_desc_tutorial");
+      m_watch.Say("hint " + (text != nullptr ? text->Key() : std::string("?")));
+      m_wait = kReadFrames;
+    }
+    if (s.IsOpen("study_chaozhuo") && !m_chosen) {
+      m_chosen = true;
+      const char* choice = m_tilt ? "btn_accl_choose" : "btn_touch_choose";
+      m_watch.Say(std::string("tap study_chaozhuo ") + choice);
+      s.ui.Tap("study_chaozhuo", choice);
+    }
+    if (m_held > 0 && --m_held == 0) {
+      if (const std::optional<Point2> at = s.ui.CentreOf("Racing_body", m_pedal)) s.ui.TouchEnd(kTouch, *at);
+      m_watch.Say("release Racing_body " + m_pedal);
+    }
+    if (!s.IsOpen("studybox") || m_wait <= 0 || --m_wait > 0) return;
+    const std::string control = Pointed();
+    if (control.empty()) return;
+    if (control.starts_with("ctrl_break")) {
+      const std::optional<Point2> at = s.ui.CentreOf("Racing_body", control);
+      if (!at) return;
+      m_watch.Say("press Racing_body " + control);
+      m_pedal = control;
+      s.ui.TouchBegin(kTouch, *at);
+      m_held = kHoldFrames;
+    } else {
+      m_watch.Say("tap Racing_body " + control);
+      s.ui.Tap("Racing_body", control);
+    }
+  }
+
+ private:
+  // Frames a hint is read before its control is pressed; a pedal's hold.
+  static constexpr int kReadFrames = 45;
+  static constexpr int kHoldFrames = 20;
+  static constexpr int kTouch = 7;
+
+  // The control the shown hand points at, or "".
+  std::string Pointed() {
+    static constexpr std::pair<std::string_view, std::string_view> kHands[] = {
+        {"hand_nos_accl", "btn_nitrogen"},          {"hand_nos_touch_r", "btn_nitrogen_right"},
+        {"hand_nos_touch_l", "btn_nitrogen_left"},  {"hand_brake_accl", "ctrl_break"},
+        {"hand_brake_touch_r", "ctrl_break_right"}, {"hand_brake_touch_l", "ctrl_break_left"},
+    };
+    for (const auto& [hand, control] : kHands) {
+      const headless::HeadlessWidget* widget = m_session.GetControl("Racing_body", hand);
+      if (widget != nullptr && widget->IsVisible()) return std::string(control);
+    }
+    return {};
+  }
+
+  Session& m_session;
+  RaceWatch& m_watch;
+  bool m_tilt;
+  bool m_chosen = false;
+  bool m_hint = false;
+  int m_wait = 0;
+  int m_held = 0;
+  std::string m_pedal;
+};
+
 void CollectResults(Game& game, RaceSummary& summary) {
   LevelInfo& info = game.levelinfo;
   if (Level* level = info.GetLevelManager()) {
@@ -282,21 +360,35 @@ std::string YesNo(bool value) { return value ? "yes" : "no"; }
 
 CLI::App* AddRaceCommand(CLI::App& app, RaceOptions& options) {
   CLI::App* race = app.add_subcommand("race", "race one level with the headless driver and print the result");
-  race->add_option("--type", options.type, "race type: 0 test drive, 1 to 5 career class")->capture_default_str();
-  race->add_option("--level", options.level, "level number within the race type")->capture_default_str();
+  race->add_option("--type", options.type, "race type: 0 test drive, 1 to 5 career class")
+      ->capture_default_str()
+      ->each([&options](const std::string&) { options.typeGiven = true; });
+  race->add_option("--level", options.level, "level number within the race type")
+      ->capture_default_str()
+      ->each([&options](const std::string&) { options.levelGiven = true; });
   race->add_option("--car", options.car, "key of an owned car to race");
   race->add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
   race->add_option("--channel", options.channel, "store-channel name of the build");
   race->add_option("--save", options.save, "SQLite file that keeps the saved game (created when missing)");
   race->add_flag("--test-mode", options.testMode, "start test mode after start-up");
-  race->add_flag("--new-player", options.newPlayer, "leave the beginner tutorial as the store has it");
+  race->add_flag("--new-player", options.newPlayer,
+                 "race as a new player: the beginner tutorial's race (type 0, level 1) unless --type or --level say "
+                 "otherwise, nothing saved");
+  race->add_option("--steering", options.steering, "the steering a new player picks in the tutorial")
+      ->check(CLI::IsMember({"tilt", "touch"}))
+      ->capture_default_str();
   race->add_flag("--json", options.json, "print the race as one JSON document");
   race->add_option("--pause-at", options.pauseAt,
                    "race time in seconds at which to pause through the race screen and continue");
   return race;
 }
 
-int RunRace(const RaceOptions& options) {
+int RunRace(const RaceOptions& given) {
+  RaceOptions options = given;
+  if (options.newPlayer) {
+    if (!options.typeGiven) options.type = 0;
+    if (!options.levelGiven) options.level = 1;
+  }
   if (!options.channel.empty() && !IsChannel(options.channel)) {
     return Refuse("--channel: no channel is named \"" + options.channel + "\"");
   }
@@ -354,8 +446,10 @@ int RunRace(const RaceOptions& options) {
   bool collected = false;
   ScreenHand hand(session, watch, options.pauseAt);
   ScreenTrace trace(session, watch);
+  TutorialHand tutorial(session, watch, options.steering == "tilt");
   session.journal.SetListener([&](const HostCall& call) {
     trace.Heard(call);
+    tutorial.Heard(call);
     if (call.kind == "notice" && call.name == "quandor_race_over" && !scored) {
       scored = true;
       scoredAt = session.clock;
@@ -403,9 +497,14 @@ int RunRace(const RaceOptions& options) {
       }
     }
     watch.Look();
+    tutorial.Act();
     hand.Act();
   }
   session.journal.SetListener({});
+  if (options.newPlayer) {
+    const std::size_t stored = session.Stored().size();
+    watch.Say(stored == 0 ? "nothing stored" : "stored " + std::to_string(stored) + " sections");
+  }
   if (!scored) {
     std::fprintf(stderr, "racecore: no result within 30 simulated minutes\n");
     return kNoResult;

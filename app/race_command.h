@@ -1,7 +1,8 @@
 #pragma once
 // `racecore race`: one whole race on the headless platform, as a player past
-// the beginner tutorial plays it, printed as it goes, then the result table
-// and the payout (or all of it as one JSON document).
+// the beginner tutorial plays it (or, with --new-player, the first run's
+// tutorial race), printed as it goes, then the result table and the payout
+// (or all of it as one JSON document).
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
@@ -22,7 +23,13 @@ struct RaceOptions {
   std::string channel;
   std::string save;
   bool testMode = false;
+  // The first run's tutorial race as a new player: race type 0, level 1,
+  // unless --type or --level were given.
   bool newPlayer = false;
+  bool typeGiven = false;
+  bool levelGiven = false;
+  // The steering the driver picks in the tutorial: "tilt" or "touch".
+  std::string steering = "tilt";
   bool json = false;
   // Race time in seconds at which the head-up display's pause button is
   // pressed, and the pause menu's continue after it; below 0: never.

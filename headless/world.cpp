@@ -649,7 +649,13 @@ void HeadlessWorld::FireHook(RunningGraph& graph, const GraphHook& hook, const V
     return;
   }
   const Value& given = IsNothing(hook.value) ? value : hook.value;
-  const int found = ForEachSelected(hook.to, [&](int id) { Deliver(id, hook.input, given, hook.delay); });
+  const int found = ForEachSelected(hook.to, [&](int id) {
+    const HeadlessEntity* target = Entity(id);
+    const std::string who =
+        target != nullptr && !target->m_placedName.empty() ? target->m_placedName : std::to_string(id);
+    m_journal.Add("graph input", who + " " + hook.input);
+    Deliver(id, hook.input, given, hook.delay);
+  });
   if (found == 0) {
     Log("event graph " + graph.file + ": no entity " +
         (hook.to.name.empty() ? "of type " + hook.to.type : "named " + hook.to.name) + " for input " + hook.input);

@@ -10,6 +10,7 @@
 #include "entity/round.h"
 #include "entity/startpoint.h"
 #include "entity/traffic_zones.h"
+#include "entity/tutorial_beginner.h"
 #include "entity/zones.h"
 
 namespace racecore {
@@ -36,6 +37,7 @@ void RegisterEntityBehaviours(EntityBehaviourRegistry& registry, Game& game) {
   registry.Add("block", [&game] { return std::make_unique<RoadBlock>(game); });
   registry.Add("goldcoin", [&game] { return std::make_unique<GoldCoin>(game); });
   RegisterGuideNodes(registry, game);
+  RegisterRaceTutorialNodes(registry, game);
 }
 
 }  // namespace racecore

@@ -124,6 +124,7 @@ void LevelInfo::Init(Level& level) {
   m_timeLapTotal = Set_protection(0);
   m_playerNameList.clear();
   m_bTutorialPause = false;
+  m_bGamePause = false;
   m_turorial_step = 0;
   m_bNewRecord = false;
   m_bStar4 = false;
@@ -139,6 +140,7 @@ void LevelInfo::Init(Level& level) {
 }
 
 void LevelInfo::PauseGame() {
+  m_bGamePause = true;
   m_game.bridge.PauseWorld();
   if (m_game.record_racer.m_tutorial_beginner) m_game.bridge.RequestSystem(SystemEvent::SE_GAME_PAUSE);
 }
@@ -152,7 +154,9 @@ void LevelInfo::ResumeGame() {
   } else {
     m_game.Log("levelinfo ResumeGame: no car row " + m_player->m_name + ", tilt not set");
   }
-  m_game.bridge.ResumeWorld();
+  // The game's hold goes; a tutorial step may still hold the race.
+  m_bGamePause = false;
+  if (!m_bTutorialPause) m_game.bridge.ResumeWorld();
   if (m_game.record_racer.m_tutorial_beginner) m_game.bridge.RequestSystem(SystemEvent::SE_GAME_RESUME);
   ApplyColorGrade();
 }
@@ -163,15 +167,22 @@ void LevelInfo::TutorialPause() {
 }
 
 void LevelInfo::TutorialResume() {
-  m_game.bridge.ResumeWorld();
+  // The tutorial's hold goes; the pause menu may still hold the race.
   m_bTutorialPause = false;
+  if (!m_bGamePause) m_game.bridge.ResumeWorld();
+}
+
+void LevelInfo::ReleaseHolds() {
+  m_bGamePause = false;
+  m_bTutorialPause = false;
+  m_game.bridge.ResumeWorld();
 }
 
 void LevelInfo::RestartGame() {
   DropRaceReferences();
   m_game.bridge.UnloadLevelScene();
   m_game.block_car_mgr.Reset();
-  m_game.bridge.ResumeWorld();
+  ReleaseHolds();
   if (m_game.record_racer.m_tutorial_beginner) m_game.bridge.RequestSystem(SystemEvent::SE_GAME_RESUME);
   ApplyColorGrade();
   m_game.bridge.StopMotionBlur();
@@ -187,7 +198,7 @@ void LevelInfo::StopLevel() {
   DropRaceReferences();
   m_game.bridge.UnloadLevelScene();
   m_game.block_car_mgr.Reset();
-  m_game.bridge.ResumeWorld();
+  ReleaseHolds();
   if (m_game.record_racer.m_tutorial_beginner) m_game.bridge.RequestSystem(SystemEvent::SE_SHOW_INTER);
   m_game.bridge.RequestSystem(SystemEvent::SE_HIDE_BANNER);
   m_game.bridge.StopMotionBlur();

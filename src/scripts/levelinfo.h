@@ -92,6 +92,9 @@ class LevelInfo {
   void StartLevel();
   // The level entity of a loaded level binds itself and resets the race.
   void Init(Level& level);
+  // Two holds freeze the race world, the game's pause (PauseGame) and a
+  // tutorial step's (TutorialPause); each resume releases its own, and the
+  // world runs again only when neither holds.
   void PauseGame();
   void ResumeGame();
   void TutorialPause();
@@ -225,6 +228,8 @@ class LevelInfo {
   EntityBehaviour* m_controlListener = nullptr;
   int m_turorial_step = 0;
   bool m_bTutorialPause = false;
+  // The pause menu holds the race.
+  bool m_bGamePause = false;
   std::map<std::string, EntityBehaviour*, std::less<>> m_registedEntity;
   bool m_bshowinter = true;
   std::optional<int> m_direction;
@@ -251,6 +256,8 @@ class LevelInfo {
   ProgressEvent m_event;
 
  private:
+  // Both holds go and the world runs (the scene is left or restarted).
+  void ReleaseHolds();
   // Sets the city's colour grade and turns grading on by the player's setting.
   void ApplyColorGrade();
   // Forgets the level entity, the player car and the tutorial's listener,

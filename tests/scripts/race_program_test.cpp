@@ -110,13 +110,44 @@ TEST(RaceProgram, TrafficAndItemLinesFollowTheResultTable) {
   EXPECT_GT(doc["traffic"]["placed"].get<int>(), 0);
   EXPECT_TRUE(doc["items"].contains("gold"));
 
-  // A new player's first race has no traffic.
-  ASSERT_EQ(RunRace(dir, "--new-player --seed 1"), 0);
+  // A new player's career race (the tutorial not done) has no traffic.
+  ASSERT_EQ(RunRace(dir, "--new-player --type 1 --seed 1"), 0);
   const std::vector<std::string> first = Lines(dir, "out.txt");
   const std::size_t none = IndexOf(first, "traffic: placed ");
   ASSERT_LT(none, first.size());
   EXPECT_TRUE(first[none].starts_with("traffic: placed 0, crashes 0, handed back 0, most on the road 0"))
       << first[none];
+}
+
+TEST(RaceProgram, ANewPlayerRacesTheTutorialStepByStepTheSameTwiceAndStoresNothing) {
+  for (const std::string steering : {"tilt", "touch"}) {
+    SCOPED_TRACE(steering);
+    ScratchDir dir;
+    const std::string args =
+        "--new-player --seed 1 --steering " + steering + " --save '" + dir.File("store.db").string() + "'";
+    ASSERT_EQ(RunRace(dir, args), 0);
+    const std::vector<std::string> first = Lines(dir, "out.txt");
+    EXPECT_TRUE(Has(first, "race type 0 level 1: cairo"));
+    EXPECT_TRUE(
+        Has(first, "tap study_chaozhuo " + std::string(steering == "tilt" ? "btn_accl_choose" : "btn_touch_choose")));
+    for (const char* step :
+         {"graph tutorial Control", "graph tutorial CloseControl", "graph tutorial Nos", "graph tutorial Nos_2",
+          "graph tutorial Brake", "graph tutorial Drift", "graph tutorial EnablePage", "graph tutorial TutorialOver",
+          "graph listener OpenListener", "hint tutorial_nos", "hint tutorial_nos_2", "hint tutorial_brake",
+          "hint tutorial_drift"}) {
+      EXPECT_TRUE(Has(first, step)) << step;
+    }
+    EXPECT_EQ(std::count_if(first.begin(), first.end(),
+                            [](const std::string& l) { return l.find("graph tutorial CloseStudyBox") != l.npos; }),
+              4);
+    EXPECT_TRUE(Has(first, "page open page_winlose"));
+    EXPECT_TRUE(Has(first, "nothing stored"));
+    EXPECT_TRUE(Lines(dir, "err.txt").empty());
+    ASSERT_EQ(RunRace(dir, args), 0);
+    EXPECT_EQ(Lines(dir, "out.txt"), first);
+  }
+  ScratchDir dir;
+  EXPECT_EQ(RunRace(dir, "--new-player --steering wheel"), 2);
 }
 
 TEST(RaceProgram, BadOptionsLevelsAndCarsAreRefusedWithOneMessageAndExit2) {

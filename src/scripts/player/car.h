@@ -154,8 +154,9 @@ class Car : public EntityBehaviour {
   int m_lastRank = 0;
   double m_aiTimer = 0;
   double m_aiDnmLv = 0;
-  // Passes of the beginner tutorial's checkpoint node.
-  int m_turorial_step = 0;
+  // Passes through the beginner tutorial's checkpoints, shared by all of
+  // them: 0 before the first.
+  int m_tutorialPasses = 0;
 
   // --- NOS and the AI's start boost ---
   double m_NosValue = 30;

@@ -369,6 +369,14 @@ void Hud::Brake(bool on) {
 }
 
 int Hud::Event_Pause(const Message& /*message*/) {
+  // While a tutorial step holds the race, the pause button, the back key and
+  // the phone's interruptions tell the tutorial's graph instead.
+  if (m_game.levelinfo.m_bTutorialPause) {
+    if (Level* level = m_game.levelinfo.m_levelManager; level != nullptr && level->Entity() != nullptr) {
+      level->Entity()->FireOutput("TutorialPause", true);
+    }
+    return 1;
+  }
   m_game.bridge.PlaySoundEffect(m_game.ui_sound.battle_ui_button, 0);
   m_game.levelinfo.PauseGame();
   m_game.ui.Close("Racing_body");
@@ -429,13 +437,7 @@ int Hud::EventKeyDown(int key) {
 int Hud::EventKeyUp(int key) {
   switch (key) {
     case kKeyBack:
-      if (m_game.levelinfo.m_bTutorialPause) {
-        if (Level* level = m_game.levelinfo.m_levelManager; level != nullptr && level->Entity() != nullptr) {
-          level->Entity()->FireOutput("TutorialPause", true);
-        }
-      } else {
-        Event_Pause({});
-      }
+      Event_Pause({});
       break;
     case kKeyTestWin:
       // A debug key: only test builds let it end the race.

@@ -156,6 +156,14 @@ class ControlListener {
   virtual void Brake() = 0;
 };
 
+// The beginner tutorial's hint box "studybox": shows hint `index` (1 to 6)
+// and closes itself once `life` seconds have passed (0: it stays open).
+class TutorialOps {
+ public:
+  virtual ~TutorialOps() = default;
+  virtual void SetTutorial(int index, double life) = 0;
+};
+
 // A race page that hands a lost LAN connection to the network tip: the tip
 // calls it back with its OnlineGameTip code when the player closes it.
 class LanGameTipDelegate {

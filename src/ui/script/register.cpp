@@ -6,6 +6,7 @@
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
 #include "ui/script/race_hud_register.h"
+#include "ui/script/race_tutorial_register.h"
 #include "ui/script/register_race_flow.h"
 #include "ui/script/repair_register.h"
 
@@ -18,6 +19,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterRaceHudBehaviours(registry, game);
   RegisterGuideBehaviours(registry, game);
   RegisterRepairBehaviours(registry, game);
+  RegisterRaceTutorialBehaviours(registry, game);
 }
 
 }  // namespace racecore
