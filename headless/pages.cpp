@@ -53,10 +53,22 @@ bool HeadlessWidget::IsWithin(const HeadlessWidget& other) const {
 }
 
 bool HeadlessWidget::IsAttached() const {
-  const HeadlessWidget* w = this;
-  while (w->m_parent != nullptr) w = w->m_parent;
-  return w == static_cast<const HeadlessWidget*>(m_page);
+  // Up to its own page's root: that root may itself stand inside a control
+  // of another page.
+  for (const HeadlessWidget* w = this; w != nullptr; w = w->m_parent) {
+    if (w == static_cast<const HeadlessWidget*>(m_page)) return true;
+  }
+  return false;
 }
+
+HeadlessPage& HeadlessWidget::HostPage() {
+  HeadlessWidget* top = this;
+  while (top->m_parent != nullptr) top = top->m_parent;
+  if (auto* page = dynamic_cast<HeadlessPage*>(top)) return *page;
+  return *m_page;
+}
+
+bool HeadlessWidget::IsPageRoot() const { return this == static_cast<const HeadlessWidget*>(m_page); }
 
 void HeadlessWidget::ShowKey(std::string_view key) {
   m_key = std::string(key);
@@ -97,13 +109,26 @@ double HeadlessWidget::WrapText() {
 bool HeadlessWidget::AttachChild(Widget& child) {
   auto* own = dynamic_cast<HeadlessWidget*>(&child);
   const std::string where = m_page->WidgetName() + "." + m_name;
-  if (own == nullptr || dynamic_cast<HeadlessPage*>(own) != nullptr) {
+  if (own == nullptr) {
     Manager().Diagnose("attach: " + child.WidgetName() + " is not a control, not attached to " + where);
     return false;
   }
   if (IsWithin(*own)) {
     Manager().Diagnose("attach: " + own->m_name + " is " + where + " or one of its ancestors, not attached");
     return false;
+  }
+  if (auto* page = dynamic_cast<HeadlessPage*>(own)) {
+    // A page root stands in the control as a child, its widgets still its
+    // own page's; an open page is on the screen already and stays where it is.
+    if (page->IsOpen()) {
+      Manager().Diagnose("attach: page " + page->WidgetName() + " is open, not attached to " + where);
+      return false;
+    }
+    if (own->m_parent != nullptr) std::erase(own->m_parent->m_children, own);
+    own->m_parent = this;
+    m_children.push_back(own);
+    Manager().Attached(*own);
+    return true;
   }
   // A control of another page moves over with its subtree: from now on it
   // belongs to this page (its messages, updates, clips and activations).
@@ -210,6 +235,9 @@ void HeadlessWidget::SetBehaviour(std::unique_ptr<WidgetBehaviour> behaviour) {
 void HeadlessWidget::SetShown(bool shown) {
   if (m_shown == shown) return;
   m_shown = shown;
+  // A page root inside a control of an open page is activated each time it
+  // is shown there.
+  if (shown && IsPageRoot() && m_parent != nullptr) Manager().Attached(*this);
   if (!m_behaviour) return;
   if (shown) {
     m_behaviour->EventShow();
@@ -374,6 +402,11 @@ void HeadlessWidget::PlayClip(std::string_view clip, bool loop, bool restart) {
   const auto running =
       std::find_if(m_running.begin(), m_running.end(), [&](const RunningClip& r) { return r.name == clip; });
   Manager().GetJournal().Add("play clip", m_page->WidgetName() + "." + m_name + " " + std::string(clip));
+  // No name stops what the widget plays, without an end.
+  if (clip.empty()) {
+    m_running.clear();
+    return;
+  }
   if (running != m_running.end()) {
     if (!restart) return;
     running->elapsed = 0;
@@ -542,6 +575,8 @@ void HeadlessPage::TakeOver(HeadlessWidget& subtree) {
   });
 }
 
+bool HeadlessPage::IsShownInOpenPage() { return WidgetParent() != nullptr && HostPage().IsOpen() && IsVisible(); }
+
 void HeadlessPage::SetScale(double scale) {
   if (!std::isfinite(scale) || scale <= 0) {
     m_manager.Diagnose("page " + WidgetName() + ": scale " + NumberText(scale) + " refused");
@@ -618,6 +653,8 @@ void HeadlessPageManager::Activate(HeadlessPage& page) {
   while (!pending.empty()) {
     HeadlessWidget* widget = pending.back();
     pending.pop_back();
+    // A page root standing hidden in a control waits until it is shown.
+    if (widget->IsPageRoot() && !widget->IsShown()) continue;
     if (WidgetBehaviour* behaviour = widget->GetBehaviour()) behaviour->EventActive();
     m_childrenRead.push_back(widget);
     const auto& children = widget->Children();
@@ -628,8 +665,10 @@ void HeadlessPageManager::Activate(HeadlessPage& page) {
 }
 
 void HeadlessPageManager::Attached(HeadlessWidget& subtree) {
-  HeadlessPage& page = subtree.Owner();
-  if (!page.m_open || !subtree.IsAttached()) return;
+  HeadlessPage& page = subtree.HostPage();
+  if (!page.m_open || !subtree.IsWithin(page)) return;
+  // A page root is activated only while it is visible where it stands.
+  if (subtree.IsPageRoot() && !subtree.IsVisible()) return;
   // Inside this page's activation the pass reaches it, unless its new parent
   // has been read already.
   if (m_activating == &page &&
@@ -640,6 +679,7 @@ void HeadlessPageManager::Attached(HeadlessWidget& subtree) {
   while (!pending.empty()) {
     HeadlessWidget* widget = pending.back();
     pending.pop_back();
+    if (widget != &subtree && widget->IsPageRoot() && !widget->IsShown()) continue;
     if (WidgetBehaviour* behaviour = widget->GetBehaviour()) behaviour->EventActive();
     if (m_activating == &page) m_childrenRead.push_back(widget);
     const auto& children = widget->Children();
@@ -709,10 +749,12 @@ void HeadlessPageManager::Route(HeadlessWidget& sender, std::string_view message
   // pre-order) that takes that control's input, until one answers 1. A frame
   // page passes its buttons on to the sub-page shown inside it this way, and
   // a sub-page's own behaviour comes before the controls inside it.
+  // The page the sender stands in, its own or the one its page root is attached into, had its turn.
+  const HeadlessPage* host = &sender.HostPage();
   const std::vector<HeadlessPage*> open = m_stack;
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
     HeadlessPage* other = *it;
-    if (other == &page || !other->m_open) continue;
+    if (other == &page || other == host || !other->m_open) continue;
     WidgetBehaviour* taker = nullptr;
     other->Walk([&](HeadlessWidget& w) {
       if (taker == nullptr && w.GetBehaviour() != nullptr && w.GetBehaviour()->Listens(sender.WidgetName())) {

@@ -173,6 +173,11 @@ class HeadlessWidget : public virtual Widget {
   bool IsVisible() const;
   // Attached to its page's root through every ancestor.
   bool IsAttached() const;
+  // The page at the top of its chain of parents: its own page, or the page
+  // its page root is attached into.
+  HeadlessPage& HostPage();
+  // The root widget of its page.
+  bool IsPageRoot() const;
   // The page's layout-to-screen scale.
   double Scale() const;
   // This widget or one of its ancestors is `other`.
@@ -269,6 +274,8 @@ class HeadlessPage : public Page, public HeadlessWidget {
   bool IsDialog() const { return m_dialog; }
   // Takes a subtree of another page over: it is this page's from now on.
   void TakeOver(HeadlessWidget& subtree);
+  // Attached into a control of an open page and visible there.
+  bool IsShownInOpenPage();
 
  private:
   friend class HeadlessPageManager;

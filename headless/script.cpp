@@ -377,7 +377,10 @@ std::string ScriptRunner::Step(const ScriptLine& line) {
 
 std::string ScriptRunner::Tap(const ScriptLine& line) {
   std::string failure;
-  if (!m_session.IsOpen(line.page)) return "expected open " + line.page + ", found closed";
+  HeadlessPage* page = m_session.GetPage(line.page);
+  if (!m_session.IsOpen(line.page) && (page == nullptr || !page->IsShownInOpenPage())) {
+    return "expected open " + line.page + ", found closed";
+  }
   HeadlessWidget* widget = Lookup(line, failure);
   if (widget == nullptr) return failure;
   if (!widget->IsInputEnabled()) return "expected input on " + line.control + ", found it off";

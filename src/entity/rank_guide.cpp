@@ -42,7 +42,7 @@ void TutorialRankGuide::Event_OpenTalkBox(const Value& /*value*/) {
     m_game.Log("tutorial_rank_guide: no page callbox3");
     return;
   }
-  if (auto* tips = dynamic_cast<GuideTipOps*>(m_talkBox->GetBehaviour())) {
+  if (auto* tips = dynamic_cast<GuideTipsOps*>(m_talkBox->GetBehaviour())) {
     tips->SetGuide(GUIDE_RANK);
   } else {
     m_game.Log("tutorial_rank_guide: callbox3 offers no SetGuide");

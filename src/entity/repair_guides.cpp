@@ -77,7 +77,7 @@ bool TutorialMaintainGuide::Take(const char* input, int step) {
 
 void TutorialMaintainGuide::OpenTip(int guide) {
   m_guidePage = m_game.ui.GetPage(kTipPage);
-  if (GuideTipOps* tips = m_game.ui.GetOps<GuideTipOps>(kTipPage, "SetGuide")) tips->SetGuide(guide);
+  if (GuideTipsOps* tips = m_game.ui.GetOps<GuideTipsOps>(kTipPage, "SetGuide")) tips->SetGuide(guide);
   m_game.ui.OpenDialog(kTipPage);
 }
 

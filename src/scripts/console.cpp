@@ -60,6 +60,7 @@ bool AddCrystal(Game& game, const Value& param) { return AddCrystalAmount(game, 
 bool AddCash(Game& game, const Value& param) { return AddCashAmount(game, "AddCash", param, false); }
 
 bool VideoCrystal(Game& game, const Value&) {
+  if (!game.currency.TakeVideoAnswer("VideoCrystal")) return false;
   game.currency.AddCrystal(1);
   return true;
 }
@@ -78,8 +79,9 @@ bool AddVip(Game& game, const Value& param) {
 }
 
 // A waiting repair is answered before a waiting video reward, and only one
-// of them per answer.
+// of them per answer; an answer to no request pays nothing.
 bool Video(Game& game, const Value& param) {
+  if (!game.currency.TakeVideoAnswer("Video")) return false;
   const bool ok = ValueText(param) == "ok";
   if (ok) game.Log("video ok");
   if (game.record_car.m_fix_by_video > 0) {

@@ -124,7 +124,19 @@ void Currency::Follow() {
   m_game.Save();
 }
 
-void Currency::RequestVideo() { m_game.bridge.RequestSystem(SystemEvent::SE_VIDEO); }
+void Currency::RequestVideo() {
+  ++m_video_armed;
+  m_game.bridge.RequestSystem(SystemEvent::SE_VIDEO);
+}
+
+bool Currency::TakeVideoAnswer(std::string_view command) {
+  if (m_video_armed <= 0) {
+    m_game.Log(std::string(command) + ": no video was asked for, nothing paid");
+    return false;
+  }
+  --m_video_armed;
+  return true;
+}
 
 void Currency::OnVideoReward(bool finished) {
   if (!finished) return;

@@ -76,8 +76,14 @@ class Currency : public SavedTable {
   // The generic reward of a watched video.
   void OnVideoReward(bool finished);
   // Asks the platform for a rewarded video; its answer comes later as a
-  // console command. Every page that offers a video asks through here.
+  // console command. Every page that offers a video asks through here: each
+  // request arms one answer.
   void RequestVideo();
+  // A video answer ("Video", "VideoCrystal") came in: answers true and
+  // disarms one request when one was armed; an answer nobody asked for, or a
+  // second answer to one request, writes one line and answers false.
+  bool TakeVideoAnswer(std::string_view command);
+  int ArmedVideoAnswers() const { return m_video_armed; }
 
   // The record of a gift code's value, created when missing.
   GiftCodeRecord& GetGiftCodeRecord(double id);
@@ -117,6 +123,8 @@ class Currency : public SavedTable {
   std::optional<ExchangeOffer> Offer(int offer, std::string_view caller) const;
 
   Game& m_game;
+  // Video requests still waiting for their answer.
+  int m_video_armed = 0;
 };
 
 }  // namespace racecore

@@ -280,7 +280,9 @@ TEST(WalletVideoReward, OnlyTheFirstVideoPaysUntilAPageAsksAgainExceptOnIos) {
     auto s = Started(OnChannel(channel));
     s->engine.ScriptDraws({0.1, 0.2});
     s->game.currency.m_bVideo = true;
+    s->game.currency.RequestVideo();
     s->Console("Video", std::string("ok"));
+    s->game.currency.RequestVideo();
     s->Console("Video", std::string("ok"));
     EXPECT_EQ(s->game.currency.m_cash, gold);
   }

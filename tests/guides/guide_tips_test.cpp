@@ -16,10 +16,10 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-GuideTipOps* Tips(Session& s) { return s.game.ui.GetOps<GuideTipOps>("callbox3", "SetGuide"); }
+GuideTipsOps* Tips(Session& s) { return s.game.ui.GetOps<GuideTipsOps>("callbox3", "SetGuide"); }
 
 void OpenTip(Session& s, int guide) {
-  GuideTipOps* tips = Tips(s);
+  GuideTipsOps* tips = Tips(s);
   ASSERT_NE(tips, nullptr);
   tips->SetGuide(guide);
   s.game.ui.OpenDialog("callbox3");

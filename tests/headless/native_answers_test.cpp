@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "headless/platform.h"
 
@@ -52,6 +54,40 @@ INSTANTIATE_TEST_SUITE_P(Headless, NativeVideoTable,
                                            VideoCase{"Silent", VideoAnswer::Watched, {true, 1, false}, 0, 0, 0},
                                            VideoCase{"Malformed", VideoAnswer::Watched, {false, 1, true}, 1, 0, 0}),
                          [](const auto& info) { return info.param.label; });
+
+// Each request arms one answer: the answer it brings pays; the same answer
+// sent again, or one that nothing asked for, pays nothing and says so once.
+TEST(NativeVideoGate, OneRequestPaysOneAnswer) {
+  for (const VideoAnswer answer : {VideoAnswer::Watched, VideoAnswer::Crystal}) {
+    PlatformOptions options;
+    options.channel = "wp8";
+    Session s(options);
+    s.Boot();
+    s.bridge.Answers().SetVideoAnswer(answer);
+    const bool crystal = answer == VideoAnswer::Crystal;
+    const std::string command = crystal ? "VideoCrystal" : "Video";
+    const Value param = crystal ? Value{} : Value{std::string("ok")};
+    const std::string refusal = command + ": no video was asked for, nothing paid";
+    SCOPED_TRACE(command);
+
+    s.Console(command, param);
+    EXPECT_EQ(s.game.currency.m_cash + s.game.currency.m_crystal, 0) << "nothing asked, nothing paid";
+
+    s.game.currency.m_bVideo = true;
+    s.game.currency.RequestVideo();
+    EXPECT_EQ(s.game.currency.ArmedVideoAnswers(), 1);
+    s.RunFrames(1);
+    const double paid = s.game.currency.m_cash + s.game.currency.m_crystal;
+    EXPECT_EQ(paid, crystal ? 1 : 500);
+    EXPECT_EQ(s.game.currency.ArmedVideoAnswers(), 0);
+
+    s.game.currency.m_bVideo = true;
+    s.Console(command, param);
+    EXPECT_EQ(s.game.currency.m_cash + s.game.currency.m_crystal, paid) << "a repeated answer pays nothing";
+    const std::vector<std::string> logs = s.journal.NamesOf("log");
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), refusal), 2);
+  }
+}
 
 TEST(NativeRename, TheNewNameComesWithOnModifyNameOnALaterFrame) {
   Session s;

@@ -128,7 +128,7 @@ TEST(CareerPage, LevelListTargetsTheFirstNewOpenTile) {
   {
     SCOPED_TRACE("nothing played: tile 1, unscrolled");
     auto s = AtGarage();
-    CareerOf(*s).ShowCareer(1);
+    ShowList(*s, 1);
     EXPECT_EQ(Control(*s, "Shenya", "career_list")->ChildCount(), 12);
     EXPECT_NEAR(SettledOffset(*s), 0, 1e-9);
   }
@@ -136,7 +136,7 @@ TEST(CareerPage, LevelListTargetsTheFirstNewOpenTile) {
     SCOPED_TRACE("1 to 3 played: tile 4, centred");
     auto s = AtGarage();
     for (int i = 1; i <= 3; ++i) s->game.record_level.GetRecord(1, i)->play = 1;
-    CareerOf(*s).ShowCareer(1);
+    ShowList(*s, 1);
     s->RunSeconds(0.25);
     const double halfway = Control(*s, "Shenya", "career_list")->ScrollOffset().y;
     EXPECT_GT(halfway, 0);
@@ -147,14 +147,14 @@ TEST(CareerPage, LevelListTargetsTheFirstNewOpenTile) {
     SCOPED_TRACE("every open level played: the last open one, 11");
     auto s = AtGarage();
     for (int i = 1; i <= 11; ++i) s->game.record_level.GetRecord(1, i)->play = 1;
-    CareerOf(*s).ShowCareer(1);
+    ShowList(*s, 1);
     EXPECT_NEAR(SettledOffset(*s), 112 * 10 - 94, 1e-6);
   }
 }
 
 TEST(CareerPage, LockedClassOpensTheUnlockPageOverTheList) {
   auto s = AtGarage();
-  CareerOf(*s).ShowCareer(1);
+  ShowList(*s, 1);
   Tap(*s, "Shenya", "btn_right_career");
   EXPECT_THAT(OpenNames(*s), ElementsAre("Racing_model", "Shenya", "unlock_level"));
   EXPECT_EQ(TextOf(*s, "unlock_level", "st_price_unlock"), "50");
@@ -167,7 +167,7 @@ TEST(CareerPage, UnlockingAClassPaysCrystalsOrOffersTheTopUp) {
   for (const double crystals : {49.0, 50.0}) {
     SCOPED_TRACE(crystals);
     auto s = AtGarage();
-    CareerOf(*s).ShowCareer(2);
+    ShowList(*s, 2);
     ASSERT_TRUE(s->IsOpen("unlock_level"));
     s->game.currency.m_crystal = crystals;
     const std::size_t mark = Mark(*s);
@@ -194,7 +194,7 @@ TEST(CareerPage, UnlockingAClassPaysCrystalsOrOffersTheTopUp) {
 
 TEST(CareerPage, BackStepsFromTheListToTheGarageAndFromTheGarageToTheTitle) {
   auto s = AtGarage();
-  CareerOf(*s).ShowCareer(2);
+  ShowList(*s, 2);
   ASSERT_TRUE(s->IsOpen("unlock_level"));
   Tap(*s, "Racing_model", "btn_return_lobby");
   EXPECT_FALSE(s->IsOpen("unlock_level"));
@@ -205,9 +205,9 @@ TEST(CareerPage, BackStepsFromTheListToTheGarageAndFromTheGarageToTheTitle) {
   const std::size_t mark = Mark(*s);
   Key(*s, 27);
   EXPECT_THAT(OpenNames(*s), ElementsAre("startgame"));
-  // Until the garage has a behaviour its back step is one line, read as 0.
+  // The garage at its base view answers 0: the career leaves.
   const std::vector<std::string> lines = NamesSince(*s, mark, "log");
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ui: page Shenya.garage offers no Event_Return"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ui: page Shenya.garage offers no Event_Return"), 0);
 }
 
 TEST(CareerPage, BackKeyWaitsForTheTutorial) {
@@ -220,7 +220,7 @@ TEST(CareerPage, BackKeyWaitsForTheTutorial) {
 
 TEST(CareerPage, ArrowFollowUpIgnoresTheEndsOfOtherClips) {
   auto s = AtGarage();
-  CareerOf(*s).ShowCareer(1);
+  ShowList(*s, 1);
   s->game.record_level.UnlockType(2);
   Tap(*s, "Shenya", "btn_right_career");
   const std::size_t mark = Mark(*s);
@@ -230,7 +230,7 @@ TEST(CareerPage, ArrowFollowUpIgnoresTheEndsOfOtherClips) {
 
 TEST(CareerPage, ThreePagesOpenAtOnce) {
   auto s = AtGarage();
-  CareerOf(*s).ShowCareer(3);
+  ShowList(*s, 3);
   EXPECT_TRUE(s->IsOpen("Racing_model"));
   EXPECT_TRUE(s->IsOpen("Shenya"));
   EXPECT_TRUE(s->IsOpen("unlock_level"));

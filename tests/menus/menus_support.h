@@ -53,6 +53,20 @@ inline std::unique_ptr<Session> AtLobby(const MenuOptions& menu = {}) {
   return session;
 }
 
+// The level list of a class, reached as the garage's continue reaches it:
+// the garage hidden first, so that it covers nothing of the list.
+inline void ShowList(Session& session, int type) {
+  headless::HeadlessPage* shenya = session.GetPage("Shenya");
+  HeadlessWidget* root = shenya != nullptr ? shenya->Root().Find("page_shenya") : nullptr;
+  auto* career = root != nullptr ? dynamic_cast<CareerOps*>(root->GetBehaviour()) : nullptr;
+  if (career == nullptr) {
+    ADD_FAILURE() << "no career behaviour";
+    return;
+  }
+  if (HeadlessWidget* garage = shenya->Root().Find("garage")) garage->SetShown(false);
+  career->ShowCareer(type);
+}
+
 // A tap at a control's centre through the hit test: down, a frame, up.
 inline void Tap(Session& session, std::string_view page, std::string_view control) {
   headless::HeadlessPage* holder = session.GetPage(page);

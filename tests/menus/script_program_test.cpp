@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "scripts/test_support.h"
@@ -80,6 +81,32 @@ TEST(ScriptProgram, TheSampleCareerRacePlaysTheSameTwice) {
   EXPECT_THAT(first, Contains(HasSubstr("open window page_pause")));
   ASSERT_EQ(ExitCode(dir.RunProgram(args)), 0);
   EXPECT_EQ(dir.ProgramOutput(), first);
+}
+
+// The line of the output that ends with this text, without its time stamp.
+bool HasTraced(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(" " + text); });
+}
+
+TEST(ScriptProgram, TheSampleGarageBuysUpgradesAndPaintsTheSecondCar) {
+  ScratchDir dir;
+  const std::string args =
+      std::string("--channel ios --test-mode --script '") + RACECORE_SOURCE_DIR + "/examples/garage.script'";
+  const int code = ExitCode(dir.RunProgram(args));
+  const std::vector<std::string> lines = dir.ProgramOutput();
+  ASSERT_EQ(code, 0) << ::testing::PrintToString(lines);
+  for (const char* traced : {"notice purchase_car porsche", "notice upgrade porsche_speed_2", "notice color porsche_3",
+                             "showroom load obj/porsche_911/porsche_911_zs.zc 0.31", "showroom turn 1",
+                             "showroom tilt 1", "effect scene/effects/car_effects/dec_car_buy.zdx",
+                             "showroom colour 2 1.3921568627451 0.5921568627451 0.83137254901961 animate"}) {
+    EXPECT_TRUE(HasTraced(lines, traced)) << traced;
+  }
+  for (const char* saved :
+       {"saved currency cash = 9994049", "saved currency crystal = 99997", "saved record_car index = 2",
+        "saved record_car c1name = porsche", "saved record_car c1speed = 2", "saved record_car c1color = 3",
+        "saved record_car c1clr3 = 1"}) {
+    EXPECT_THAT(lines, Contains(saved));
+  }
 }
 
 TEST(ScriptProgram, ARaceToItsEndAndBothContinuesLeaveTheRepairPageOpen) {

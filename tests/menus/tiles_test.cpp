@@ -30,8 +30,7 @@ HeadlessWidget& Part(HeadlessWidget& tile, std::string_view name) {
 std::unique_ptr<Session> AtList(int type) {
   auto s = AtLobby();
   s->game.record_car.BuyCar(s->game.property_car.GetCurCarIndex());
-  auto* career = dynamic_cast<CareerOps*>(Control(*s, "Shenya", "page_shenya")->GetBehaviour());
-  career->ShowCareer(type);
+  ShowList(*s, type);
   return s;
 }
 
@@ -47,8 +46,7 @@ TEST(LevelTile, ShowsItsRecordByMode) {
   LevelRecord& won = *s->game.record_level.GetRecord(1, 1);
   won.star = 3;
   won.rank = 1;
-  auto* career = dynamic_cast<CareerOps*>(Control(*s, "Shenya", "page_shenya")->GetBehaviour());
-  career->ShowCareer(1);
+  ShowList(*s, 1);
 
   HeadlessWidget& two = Tile(*s, 1, 2);
   EXPECT_TRUE(Part(two, "li_record").IsShown());
@@ -87,8 +85,7 @@ TEST(LevelTile, LockedTileShowsTheStarsItNeedsGreyedWithoutStart) {
 TEST(LevelTile, SpecificCarAndClassShowOnTheTile) {
   auto s = AtList(2);
   s->game.currency.m_star = 60;
-  auto* career = dynamic_cast<CareerOps*>(Control(*s, "Shenya", "page_shenya")->GetBehaviour());
-  career->ShowCareer(2);
+  ShowList(*s, 2);
   EXPECT_EQ(Part(Tile(*s, 2, 6), "li_car").Key(), s->game.property_car.Row(8)->name);
   EXPECT_TRUE(Part(Tile(*s, 2, 3), "leveitem_st_car_level").IsShown());
   EXPECT_EQ(Part(Tile(*s, 2, 3), "leveitem_st_car_level").Key(), "auto_lv4");
@@ -150,14 +147,13 @@ TEST(LevelTile, RequiredClassTakesTheLastOwnedCarOfItOrAsksForOne) {
       s->game.record_car.BuyCar(2);
       s->game.record_car.BuyCar(4);
     }
-    auto* career = dynamic_cast<CareerOps*>(Control(*s, "Shenya", "page_shenya")->GetBehaviour());
-    career->ShowCareer(2);
+    ShowList(*s, 2);
     const std::size_t mark = Mark(*s);
     StartTile(*s, 2, 3);
     if (owned) {
       EXPECT_EQ(s->game.property_car.GetCurCar()->name, "gtr");
       EXPECT_TRUE(s->IsOpen("start_page"));
-      EXPECT_THAT(NoticesSince(*s, mark), IsEmpty()) << "no race_begin on this road";
+      EXPECT_THAT(NoticesSince(*s, mark), ElementsAre("leave_garage")) << "no race_begin on this road";
     } else {
       EXPECT_TRUE(s->IsOpen("callbox2"));
       EXPECT_EQ(KeyOf(*s, "callbox2", "dt_carconfirm_title"), "event_specific_car_level");
@@ -183,7 +179,9 @@ TEST(RequiredCarDialog, ConfirmOrBackKeyLeadsBackToTheGarage) {
     EXPECT_FALSE(Shown(*s, "Shenya", "page_career_level"));
     EXPECT_EQ(KeyOf(*s, "Racing_model", "st_career"), "navi_select_car");
     const std::vector<std::string> lines = NamesSince(*s, mark, "log");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ui: page Shenya.garage offers no SetCarByIndex"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ui: page Shenya.garage offers no SetCarByIndex"), 0);
+    EXPECT_EQ(s->game.property_car.GetCurCarIndex(), 3) << "the garage shows the required car";
+    EXPECT_EQ(TextOf(*s, "Shenya", "st_car_index"), "3/22");
   }
 }
 

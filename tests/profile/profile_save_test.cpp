@@ -343,7 +343,7 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
 
 TEST(NextDay, TheProgramsDaysOptionShowsTheDayChange) {
   ScratchDir dir;
-  const std::string save = "--save '" + dir.File("save.db").string() + "' --seconds 0.1 --console 'Video ok'";
+  const std::string save = "--save '" + dir.File("save.db").string() + "' --seconds 0.1 --console 'AddCash 0'";
   ASSERT_EQ(dir.RunProgram("--test-mode " + save), 0);
   std::vector<std::string> lines = dir.ProgramOutput();
   EXPECT_TRUE(HasLine(lines, "saved record_racer day = 1"));

@@ -180,7 +180,8 @@ TEST_F(PauseMenuTest, ExitLeavesTheRaceWithoutAResultSendsTheNoticeAndSaves) {
     const std::size_t mark = Mark();
     ASSERT_TRUE(s.Click("page_pause", "btn_exit_pause"));
     EXPECT_THAT(PageChanges(mark), ElementsAre("close page_pause", "open window Racing_model", "open window Shenya"));
-    EXPECT_EQ(Since(mark, "notice"), std::vector<std::string>{"race_over"});
+    // The lobby frame opens on the garage, which says so.
+    EXPECT_EQ(Since(mark, "notice"), (std::vector<std::string>{"enter_garage", "race_over"}));
     EXPECT_EQ(Since(mark, "save").size(), done ? 1u : 0u);
     EXPECT_THAT(Since(mark, "music"), ElementsAre(s.game.ui_sound.music_main_page));
     EXPECT_THAT(Since(mark, "sound"), ElementsAre(s.game.ui_sound.ui_back));
@@ -198,7 +199,7 @@ TEST_F(PauseMenuTest, ExitNoticeNamesTheRaceLeft) {
   const std::size_t mark = Mark();
   ASSERT_TRUE(s.Click("page_pause", "btn_exit_pause"));
   for (const headless::HostCall& call : race_test::CallsSince(s, mark)) {
-    if (call.kind == "notice") {
+    if (call.kind == "notice" && call.name == "race_over") {
       EXPECT_EQ(ValueText(call.param), "1_1");
     }
   }

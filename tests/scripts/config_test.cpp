@@ -278,7 +278,7 @@ std::string Quoted(const std::filesystem::path& path) { return "'" + path.string
 TEST(SettingsStoreFile, WrittenByTheProgramReadByTheGame) {
   ScratchDir dir;
   const std::filesystem::path file = dir.File("save.db");
-  ASSERT_EQ(dir.RunProgram("--test-mode --save " + Quoted(file) + " --seconds 0.1 --console 'Video ok'"), 0);
+  ASSERT_EQ(dir.RunProgram("--test-mode --save " + Quoted(file) + " --seconds 0.1 --console 'AddCash 0'"), 0);
   ASSERT_TRUE(std::filesystem::exists(file));
 
   PlatformOptions options;
@@ -308,7 +308,7 @@ TEST(SettingsStoreFile, WrittenByTheGameReadByTheProgram) {
 
   // The program loads the file, applies the settings to its host and saves
   // again: the volumes it saves are the ones it read back from its host.
-  ASSERT_EQ(dir.RunProgram("--save " + Quoted(file) + " --seconds 0.1 --test-mode --console 'Video ok'"), 0);
+  ASSERT_EQ(dir.RunProgram("--save " + Quoted(file) + " --seconds 0.1 --test-mode --console 'AddCash 0'"), 0);
   EXPECT_EQ(SavedLines(dir), (std::vector<std::string>{
                                  "saved config config_1 = 1",
                                  "saved config config_2 = false",

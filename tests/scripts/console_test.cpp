@@ -81,6 +81,8 @@ void PausedByTheHud(Session& s) {
 }
 const std::vector<std::string> kSaved = {"video ok", "save file start.", "save file end."};
 
+void AskVideo(Session& s) { s.game.currency.RequestVideo(); }
+
 // The log lines that follow the echo of one command on a fresh game.
 std::vector<std::string> LinesAfterEcho(const std::string& command, const Value& param) {
   Session s;
@@ -235,10 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
                     .param = Text(""),
                     .flags = Set(&ChannelFlags::m_bExitPage, false),
                     .lineCount = 0},
-        ConsoleCase{.label = "OpenExit",
-                    .command = "OpenExit",
-                    .param = Text(""),
-                    .hostCalls = std::vector<std::string>{"open dialog quitgame", "play clip quitgame.quitgame ani_in"}},
+        ConsoleCase{
+            .label = "OpenExit",
+            .command = "OpenExit",
+            .param = Text(""),
+            .hostCalls = std::vector<std::string>{"open dialog quitgame", "play clip quitgame.quitgame ani_in"}},
         ConsoleCase{.label = "Xiaomi",
                     .command = "Xiaomi",
                     .param = Text(""),
@@ -296,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{.label = "Video_ok_saves",
                     .command = "Video",
                     .param = Text("ok"),
+                    .arrange = AskVideo,
                     .lines = kSaved,
                     .hostCalls = std::vector<std::string>{"save SaveGameState"},
                     .saves = true},
@@ -303,13 +307,30 @@ INSTANTIATE_TEST_SUITE_P(
                     .command = "Video",
                     .param = Text("ok"),
                     .gateOpen = false,
+                    .arrange = AskVideo,
                     .lines = kSaved},
         ConsoleCase{.label = "Video_cancel",
                     .command = "Video",
                     .param = Text("cancel"),
+                    .arrange = AskVideo,
                     .absent = {"video ok", "save file start."}},
-        ConsoleCase{
-            .label = "Video_empty", .command = "Video", .param = Text(""), .absent = {"video ok", "save file start."}},
+        ConsoleCase{.label = "Video_empty",
+                    .command = "Video",
+                    .param = Text(""),
+                    .arrange = AskVideo,
+                    .absent = {"video ok", "save file start."}},
+        // An answer that no request armed pays nothing and saves nothing.
+        ConsoleCase{.label = "Video_ok_unasked",
+                    .command = "Video",
+                    .param = Text("ok"),
+                    .lines = {"Video: no video was asked for, nothing paid"},
+                    .lineCount = 1},
+        ConsoleCase{.label = "VideoCrystal_unasked",
+                    .command = "VideoCrystal",
+                    .param = Text(""),
+                    .lines = {"VideoCrystal: no video was asked for, nothing paid"},
+                    .lineCount = 1,
+                    .check = [](Session& s) { EXPECT_EQ(s.game.currency.m_crystal, 99999); }},
 
         // Amounts that are no finite number: one diagnostic line, nothing else.
         ConsoleCase{.label = "crystal_not_a_number", .command = "crystal", .param = Text("lots"), .lineCount = 1},
@@ -387,6 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{.label = "VideoCrystal",
                     .command = "VideoCrystal",
                     .param = Text(""),
+                    .arrange = AskVideo,
                     .hostCalls = std::nullopt,
                     .saves = true,
                     .check = [](Session& s) { EXPECT_EQ(s.game.currency.m_crystal, 99999 + 1); }},

@@ -170,6 +170,7 @@ TEST(SaveGate, NothingIsStoredBeforeTheBeginnerTutorialIsDone) {
   Session s;
   s.Boot();
   ASSERT_FALSE(s.game.record_racer.m_tutorial_beginner);
+  s.game.currency.RequestVideo();
   const std::size_t mark = s.journal.Calls().size();
 
   s.game.Save();

@@ -27,7 +27,7 @@ class BuyCar : public MenuBehaviour {
 };
 
 // The guide tips dialog; it keeps its tip between openings.
-class GuidePop : public MenuBehaviour, public GuideTipOps {
+class GuidePop : public MenuBehaviour, public GuideTipsOps {
  public:
   static constexpr int kGuideCount = 14;
 

@@ -53,14 +53,49 @@ class GarageViewOps {
   virtual void SetCarByIndex(int index) = 0;
   // The lobby frame's back step while the garage shows: 1 when the garage
   // closed one of its own sub-pages, 0 (a garage without any) when the
-  // career is to leave it.
+  // career is to leave it. With p1 = 1 the paint page is not asked again.
   virtual int Event_Return(const Message& /*message*/) { return 0; }
-  // Redraws what the guides locked or unlocked (buttons, the buy pane).
-  virtual void RefreshUnlock() {}
-  // Plays the bought-car effect on the shown car.
-  virtual void UnlockCarEffect() {}
-  // Shows the current car's state again (the repair panel comes and goes with it).
+  // Refreshes the view of the shown car (a repair ended, a shop closed).
   virtual void UpdateState() {}
+  // The bought-car sound, effect and spin.
+  virtual void UnlockCarEffect() {}
+  // Called by the guides after their steps; nothing to redo.
+  virtual void RefreshUnlock() {}
+};
+
+// The garage's paint page "page_penqi".
+class PaintPageOps {
+ public:
+  virtual ~PaintPageOps() = default;
+  // Asked by the garage's back step: 1 when it opened the paint confirmation
+  // for a locked slot (the garage stays), 0 when the garage may go back.
+  virtual int Event_Return(const Message& message) = 0;
+};
+
+// The paint confirmation dialog "page_paint_confirm".
+class PaintConfirmOps {
+ public:
+  virtual ~PaintConfirmOps() = default;
+  // The slot offered, its crystal price and the garage control to return to.
+  virtual void SetPaintInfo(int slot, double price, Widget* garage) = 0;
+};
+
+// The garage's upgrade page "page_upgrade".
+class UpgradePageOps {
+ public:
+  virtual ~UpgradePageOps() = default;
+  // Refreshes the page from the current car's record.
+  virtual void UpdateData() = 0;
+  // The upgrade sound and the showroom effect.
+  virtual void UpgradeEffectRespon() = 0;
+};
+
+// The guide tips dialog "callbox3".
+class GuideTipsOps {
+ public:
+  virtual ~GuideTipsOps() = default;
+  // The tip (a GUIDE_ number) shown when the dialog next opens.
+  virtual void SetGuide(int id) = 0;
 };
 
 // The lobby frame "Racing_model".
@@ -108,14 +143,6 @@ class ShopFrameOps {
   virtual ~ShopFrameOps() = default;
   // Shows one of the shop's panes (2: the VIP benefits).
   virtual void SelectSubPage(int index) = 0;
-};
-
-// The guide tips dialog "callbox3".
-class GuideTipOps {
- public:
-  virtual ~GuideTipOps() = default;
-  // The guide tip (a GUIDE_ number) that the dialog shows when it next opens.
-  virtual void SetGuide(int id) = 0;
 };
 
 // The results page "page_winlose".

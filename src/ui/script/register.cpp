@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/script/garage_register.h"
 #include "ui/script/guide_register.h"
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
@@ -20,6 +21,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterGuideBehaviours(registry, game);
   RegisterRepairBehaviours(registry, game);
   RegisterRaceTutorialBehaviours(registry, game);
+  RegisterGarageBehaviours(registry, game);
 }
 
 }  // namespace racecore

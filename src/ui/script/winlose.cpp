@@ -540,7 +540,7 @@ int WinLose::Event_Watch(const Message& /*message*/) {
   if (m_st_video_wl != nullptr) m_st_video_wl->SetShown(false);
   ++m_watchvideo;
   m_game.currency.m_bVideo = true;
-  m_game.bridge.RequestSystem(SystemEvent::SE_VIDEO);
+  m_game.currency.RequestVideo();
   return 1;
 }
 
