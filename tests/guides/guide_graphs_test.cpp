@@ -19,12 +19,6 @@ using ::testing::Not;
 constexpr const char* kBuyCar = "eventgraph/tutorial_buy_car.xml";
 constexpr const char* kFix = "eventgraph/tutorial_fix_before.xml";
 
-template <class Node>
-Node* NodeOf(Session& s, std::string_view name) {
-  headless::HeadlessEntity* entity = s.world.Named(name);
-  return entity != nullptr ? dynamic_cast<Node*>(entity->Script()) : nullptr;
-}
-
 TEST(GuideGraphs, EveryGraphStartsWithItsNodesBound) {
   for (const char* file : {kBuyCar, kContinueGuideGraph, kFix, "eventgraph/tutorial_rank_guide.xml"}) {
     SCOPED_TRACE(file);
@@ -87,6 +81,7 @@ TEST(GuideGraphs, MenuTutorialLeadsFromTheGiftToTheFirstTileAndEndsWithTheFirstS
 TEST(GuideGraphs, RepairGuideForAPlayerWhoHadItShowsTheTextAndEnds) {
   auto s = AtLobby();
   s->game.record_racer.m_bGuide_maintain = true;
+  s->game.record_car.GetRecord(s->game.property_car.GetCurCarIndex())->life = 0;
   if (s->GetPage("CheckInfo") == nullptr) {
     s->pages.LoadLayoutText(R"(<page name="CheckInfo"><widget name="content"/></page>)", "checkinfo.xml");
   }

@@ -317,10 +317,11 @@ TEST_F(ResultsRouteTest, TestDriveOfACarNotOwnedOffersItOverTheRepairCamera) {
   const std::vector<Case> cases{
       {"not owned", true, false, {"close page_winlose", "open window buycar"}, true},
       {"owned", true, true, {"close page_winlose", "open window Racing_model", "open window Shenya"}, false},
+      // The garage starts the menu tutorial, whose gift box opens in the next frame.
       {"first drive of a new player",
        false,
        false,
-       {"close page_winlose", "open window Racing_model", "open window Shenya"},
+       {"close page_winlose", "open window Racing_model", "open window Shenya", "open dialog giftbox"},
        false},
   };
   for (const Case& c : cases) {

@@ -55,7 +55,8 @@ class GarageViewOps {
   // closed one of its own sub-pages, 0 (a garage without any) when the
   // career is to leave it. With p1 = 1 the paint page is not asked again.
   virtual int Event_Return(const Message& /*message*/) { return 0; }
-  // Refreshes the view of the shown car (a repair ended, a shop closed).
+  // Refreshes the view of the shown car: lock, price and figures (a repair
+  // ended, a shop closed).
   virtual void UpdateState() {}
   // The bought-car sound, effect and spin.
   virtual void UnlockCarEffect() {}
