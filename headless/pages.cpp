@@ -696,6 +696,10 @@ void HeadlessPageManager::Deactivate(HeadlessPage& page) {
 }
 
 void HeadlessPageManager::Open(HeadlessPage& page, bool asWindow) {
+  if (page.Parent() != nullptr) {
+    Diagnose("open: page " + page.WidgetName() + " stands in " + page.Parent()->WidgetName() + ", not opened");
+    return;
+  }
   // Opening closes no other page: pages stack in the order they were opened,
   // and the system closes what it leaves itself. Re-opening an open page
   // raises it to the top and runs its activation again.

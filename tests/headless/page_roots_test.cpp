@@ -194,6 +194,17 @@ TEST(HeadlessPageRoots, AnOpenPageOrAnAncestorIsNotAttached) {
   EXPECT_EQ(rig.LogLines().size(), 2u);
 }
 
+TEST(HeadlessPageRoots, AnAttachedPageIsNotOpenedAsAPageOfItsOwn) {
+  Rig rig;
+  rig.Garage().AttachChild(rig.Sub());
+  rig.Take();
+  rig.Window("sub");
+  EXPECT_FALSE(rig.Sub().IsOpen());
+  EXPECT_EQ(rig.OpenNames(), (Log{"career"}));
+  EXPECT_EQ(rig.Count("sub EventActive"), 0);
+  EXPECT_EQ(rig.LogLines(), (Log{"open: page sub stands in garage, not opened"}));
+}
+
 }  // namespace
 }  // namespace racecore::headless
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "headless/showroom.h"
@@ -86,6 +87,7 @@ struct PriceCase {
   const char* icon;
   bool originShown;
   const char* origin;
+  friend void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class GaragePrices : public ::testing::TestWithParam<PriceCase> {};

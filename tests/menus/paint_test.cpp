@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "headless/showroom.h"
@@ -85,6 +86,7 @@ struct PriceCase {
   int slot;
   const char* price;
   bool confirmPriceShown;
+  friend void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class PaintPrices : public ::testing::TestWithParam<PriceCase> {};

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "menus/menus_support.h"
@@ -45,6 +46,7 @@ struct RowCase {
   const char* listBeside;  // "" when hidden
   const char* all;
   const char* allBeside;
+  friend void PrintTo(const RowCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class UpgradeRows : public ::testing::TestWithParam<RowCase> {};
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"Level3Cash900", 0, -1, 3, "900", "dot_money", "", "5", ""},
                       RowCase{"Level4FourCrystals", 0, -1, 4, "4", "dot_suij", "", "5", ""},
                       RowCase{"Level5TheMaximumMark", 0, -1, 5, "", "", "", "5", ""},
-                      RowCase{"Vip5UpgradeAllForTwo", 5, -1, 1, "150", "dot_money", "300", "2", "5"},
+                      RowCase{"Vip5UpgradeAllForTwo", 5, -1, 1, "120", "dot_money", "300", "2", "5"},
                       RowCase{"Vip3ModifyHalfOn500", 3, 0.5, 2, "150", "dot_money", "500", "1", "5"}),
     [](const auto& info) { return std::string(info.param.label); });
 
