@@ -134,9 +134,11 @@ class RaceWatch {
 
 // The player's hand on the race's screens: the loading page's tap once the
 // level has loaded, the pause button and the pause menu's continue at the
-// asked race time, and the continue buttons of the result table and the
-// results page. The race is over for the command when that continue has
-// opened the next page.
+// asked race time, and the continue buttons of the result table, the
+// results page and the after-race repair page (each time it shows: once on
+// its repair pane, once more on its quick upgrade). The race is over for the
+// command when the page after those opens: the lobby frame, or after a test
+// drive the lobby frame or the car offer.
 class ScreenHand {
  public:
   ScreenHand(Session& session, RaceWatch& watch, double pauseAt)
@@ -171,10 +173,16 @@ class ScreenHand {
       m_watch.Say("tap page_winlose btn_continue");
       s.ui.Tap("page_winlose", "btn_continue");
     }
+    if (m_resultsDone && s.IsOpen("page_weihu") && Shown("page_weihu", "btn_continue_fix") &&
+        TakesInput("page_weihu", "btn_continue_fix")) {
+      m_watch.Say("tap page_weihu btn_continue_fix");
+      s.ui.Tap("page_weihu", "btn_continue_fix");
+    }
   }
-  // A page opened after the results page's continue: the command's race is over.
+  // A page opened after the results page's continue, other than the repair
+  // page on the way: the command's race is over.
   void PageOpened(std::string_view page) {
-    if (m_resultsDone && page != "page_winlose") m_over = true;
+    if (m_resultsDone && page != "page_winlose" && page != "page_weihu") m_over = true;
   }
   bool Over() const { return m_over; }
 
@@ -185,6 +193,11 @@ class ScreenHand {
   bool Shown(std::string_view page, std::string_view control) {
     const headless::HeadlessWidget* widget = m_session.GetControl(page, control);
     return widget != nullptr && widget->IsVisible();
+  }
+  // The page leaving through its clip has switched its input off.
+  bool TakesInput(std::string_view page, std::string_view control) {
+    const headless::HeadlessWidget* widget = m_session.GetControl(page, control);
+    return widget != nullptr && widget->IsInputEnabled();
   }
 
   Session& m_session;

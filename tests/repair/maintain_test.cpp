@@ -203,5 +203,66 @@ TEST(RepairPanel, CompletesOnlyACarUnderATimedRepair) {
   EXPECT_TRUE(NoticesSince(*s, mark).empty());
 }
 
+// The lobby frame on the garage, showing a car owned at a life.
+std::unique_ptr<Session> InGarage(std::string_view car, double life) {
+  auto s = LobbyWithCar(car, life);
+  if (auto* garage = s->game.ui.GetOps<GarageViewOps>("Shenya", "garage", "SetCarByIndex")) {
+    garage->SetCarByIndex(CarIndex(*s, car));
+  }
+  return s;
+}
+
+GarageViewOps& GarageOf(Session& s) {
+  return *dynamic_cast<GarageViewOps*>(Control(s, "Shenya", "garage")->GetBehaviour());
+}
+
+TEST(RepairPanel, TheCountdownPastZeroCompletesTheRepairAndHandsTheGarageBack) {
+  auto s = InGarage("audi_tt", 250);
+  s->game.record_car.FixCar(CarIndex(*s, "audi_tt"), false);
+  GarageOf(*s).UpdateState();
+  HeadlessWidget& panel = s->GetPage("maintain_state")->Root();
+  ASSERT_EQ(panel.WidgetParent(), Control(*s, "Shenya", "garage"));
+  EXPECT_FALSE(Shown(*s, "Shenya", "btn_start_car"));
+  s->Frame(0.1);
+  EXPECT_EQ(TextOf(*s, "maintain_state", "st_time_fixstate"), "0:00:36");
+  EXPECT_TRUE(RecordOf(*s, "audi_tt").fix);
+  s->bridge.AdvanceLocalTime(37);
+  const std::size_t mark = Mark(*s);
+  s->Frame(0.1);
+  EXPECT_FALSE(RecordOf(*s, "audi_tt").fix);
+  EXPECT_EQ(RecordOf(*s, "audi_tt").life, 500);
+  EXPECT_THAT(NoticesSince(*s, mark), ElementsAre("car_fix_now audi_tt"));
+  EXPECT_EQ(SavesSince(*s, mark), 1u);
+  EXPECT_EQ(panel.WidgetParent(), nullptr);
+  EXPECT_TRUE(Shown(*s, "Shenya", "btn_start_car"));
+}
+
+TEST(RepairPanel, PayingFinishesAtOnceOverTheGarage) {
+  auto s = InGarage("camaro", 0);
+  s->game.record_car.FixCar(CarIndex(*s, "camaro"), false);
+  GarageOf(*s).UpdateState();
+  const double crystals = s->game.currency.m_crystal;
+  const std::size_t mark = Mark(*s);
+  Tap(*s, "maintain_state", "btn_fix_fixstate");
+  EXPECT_EQ(s->game.currency.m_crystal, crystals - 2);
+  EXPECT_FALSE(RecordOf(*s, "camaro").fix);
+  EXPECT_THAT(NoticesSince(*s, mark), ElementsAre("car_fix_now camaro"));
+  EXPECT_EQ(s->GetPage("maintain_state")->Root().WidgetParent(), nullptr);
+}
+
+TEST(MaintenancePage, OpensInsideTheGarageFromItsButton) {
+  auto s = InGarage("audi_tt", 250);
+  Tap(*s, "Shenya", "btn_maintain_car");
+  HeadlessWidget& page = s->GetPage("page_baoyang")->Root();
+  ASSERT_EQ(page.WidgetParent(), Control(*s, "Shenya", "garage"));
+  EXPECT_EQ(TextOf(*s, "page_baoyang", "st_time_maintain"), "0:00:36");
+  Tap(*s, "page_baoyang", "btn_maintain");
+  EXPECT_TRUE(RecordOf(*s, "audi_tt").fix);
+  Tap(*s, "Racing_model", "btn_return_lobby");
+  EXPECT_FALSE(page.IsShown());
+  EXPECT_EQ(s->GetPage("maintain_state")->Root().WidgetParent(), Control(*s, "Shenya", "garage"))
+      << "back on the base view the panel counts the repair down";
+}
+
 }  // namespace
 }  // namespace racecore::repair_test

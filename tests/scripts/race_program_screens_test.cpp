@@ -1,5 +1,5 @@
 // `racecore race` through the race's screens: the pages open and close in a
-// player's order, from the loading page to the results page's continue, the
+// player's order, from the loading page through the repair page to the lobby frame, the
 // same for one seed; a pause at a race time opens the pause menu and the race
 // goes on; a test drive of a car not owned ends on the car offer.
 
@@ -40,7 +40,7 @@ std::vector<std::string> Pages(const std::vector<std::string>& lines) {
   return pages;
 }
 
-TEST(RaceProgramScreens, PagesComeInAPlayersOrderFromTheLoadingPageToTheResultsContinue) {
+TEST(RaceProgramScreens, PagesComeInAPlayersOrderFromTheLoadingPageToTheLobbyFrame) {
   ScratchDir dir;
   int code = -1;
   const std::vector<std::string> first = Race(dir, "--seed 1", code);
@@ -65,6 +65,10 @@ TEST(RaceProgramScreens, PagesComeInAPlayersOrderFromTheLoadingPageToTheResultsC
       "tap page_winlose btn_continue",
       "page close page_winlose",
       "page open page_weihu",
+      "tap page_weihu btn_continue_fix",
+      "page close page_weihu",
+      "page open Racing_model",
+      "page open Shenya",
   };
   EXPECT_EQ(pages, expected);
   // Tips of the race's achievements, the race-over one among them.
@@ -85,7 +89,8 @@ TEST(RaceProgramScreens, PauseAtARaceTimeOpensThePauseMenuAndTheRaceGoesOn) {
   ASSERT_NE(at, pages.end());
   // The race then ends as any race does.
   EXPECT_EQ(std::count(at, pages.end(), "page open tip_endinf"), 1);
-  EXPECT_EQ(pages.back(), "page open page_weihu");
+  EXPECT_EQ(std::count(at, pages.end(), "tap page_weihu btn_continue_fix"), 1);
+  EXPECT_EQ(pages.back(), "page open Shenya");
 }
 
 TEST(RaceProgramScreens, TestDriveOfACarNotOwnedEndsOnTheCarOffer) {

@@ -49,6 +49,9 @@ int Fix::EventInit(int /*id*/, double /*p0*/, double /*p1*/) {
   m_st_progress = Child("st_progress_fix");
   m_btn_video = Child("btn_video_fix");
   m_pane_upgrade = Child("pane_upgrade");
+  m_st_star = Child("st_star_fix");
+  m_st_cash = Child("st_cash_fix");
+  m_st_crystal = Child("st_crystal_fix");
   for (std::size_t r = 0; r < m_bars.size(); ++r) {
     m_bars[r] = Child("mask_" + std::string(PropertyCar::kUpgradeRows[r].word) + "_fix");
   }
@@ -165,9 +168,9 @@ int Fix::Update(double duration) {
     }
   }
   const Currency& wallet = m_game.currency;
-  if (Widget* w = Child("st_star_fix")) w->ShowPlainText(NumberText(wallet.GetStar()));
-  if (Widget* w = Child("st_cash_fix")) w->ShowPlainText(NumberText(wallet.GetCash()));
-  if (Widget* w = Child("st_crystal_fix")) w->ShowPlainText(NumberText(wallet.GetCrystal()));
+  if (m_st_star != nullptr) m_st_star->ShowPlainText(NumberText(wallet.GetStar()));
+  if (m_st_cash != nullptr) m_st_cash->ShowPlainText(NumberText(wallet.GetCash()));
+  if (m_st_crystal != nullptr) m_st_crystal->ShowPlainText(NumberText(wallet.GetCrystal()));
   if (m_bFix) {
     const double R = CheckFix();
     ShowFinishNow(R);

@@ -73,6 +73,9 @@ class Fix : public MenuBehaviour, public RepairPageOps {
   void LeaveWith(std::string_view clip);
 
   Widget* m_page = nullptr;
+  Widget* m_st_star = nullptr;
+  Widget* m_st_cash = nullptr;
+  Widget* m_st_crystal = nullptr;
   Widget* m_btn_continue = nullptr;
   Widget* m_pane_fix = nullptr;
   Widget* m_mask_life = nullptr;
