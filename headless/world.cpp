@@ -214,7 +214,6 @@ std::vector<HeadlessEntity*> HeadlessWorld::Entities() {
   for (const auto& entity : m_entities) {
     if (entity) out.push_back(entity.get());
   }
-  for (const auto& [id, node] : m_menuNodes) out.push_back(node.get());
   return out;
 }
 
@@ -571,10 +570,14 @@ bool HeadlessWorld::RunEventGraphText(std::string_view file, std::string_view te
 bool HeadlessWorld::MakeNodes(RunningGraph& graph) {
   const GraphData& data = graph.data;
   const TrackPath* track = Path("Railway_path");
+  std::vector<std::unique_ptr<EntityBehaviour>> scripts;
   for (const GraphNode& node : data.nodes) {
     std::string why;
-    if (m_registry == nullptr || !m_registry->Has(node.type)) {
+    std::unique_ptr<EntityBehaviour> script = m_registry != nullptr ? m_registry->Make(node.type) : nullptr;
+    if (!script) {
       why = "node " + node.name + ": no behaviour of type " + node.type;
+    } else if (!script->IsGraphNode()) {
+      why = "node " + node.name + ": " + node.type + " is no graph node";
     } else if (Named(node.name) != nullptr) {
       why = "node " + node.name + ": the name is taken";
     } else if (node.hasVolume && (track == nullptr || !m_loaded)) {
@@ -586,8 +589,10 @@ bool HeadlessWorld::MakeNodes(RunningGraph& graph) {
       Log("event graph " + graph.file + " refused: " + why);
       return false;
     }
+    scripts.push_back(std::move(script));
   }
-  for (const GraphNode& node : data.nodes) {
+  for (std::size_t n = 0; n < data.nodes.size(); ++n) {
+    const GraphNode& node = data.nodes[n];
     HeadlessEntity* entity = nullptr;
     if (data.levelScene) {
       entity = &AddEntity(static_cast<int>(m_entities.size()) + 1, node.type);
@@ -602,9 +607,8 @@ bool HeadlessWorld::MakeNodes(RunningGraph& graph) {
     entity->m_placedName = node.name;
     graph.nodes.push_back(entity->m_id);
     if (node.hasVolume) m_model.AddVolume(*entity, VolumeData{node.from, node.to, node.laneFrom, node.laneTo});
-    std::unique_ptr<EntityBehaviour> script = m_registry->Make(node.type);
-    script->Bind(*entity, *this);
-    entity->m_script = std::move(script);
+    scripts[n]->Bind(*entity, *this);
+    entity->m_script = std::move(scripts[n]);
   }
   return true;
 }

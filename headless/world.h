@@ -222,7 +222,7 @@ class HeadlessWorld : public EntityWorld {
   // --- Driver API ---
   HeadlessEntity* Entity(int id);
   HeadlessEntity* Named(std::string_view name);
-  // Every live entity in id order.
+  // Every live entity of the level in id order (menu graphs' nodes not among them).
   std::vector<HeadlessEntity*> Entities();
   // Delivers an input as a link would, at once; the behaviour's answer, or 0.
   int FireInput(PlacedEntity& entity, std::string_view input, const Value& value);

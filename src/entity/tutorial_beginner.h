@@ -23,6 +23,7 @@ class TutorialBeginner : public EntityBehaviour {
   explicit TutorialBeginner(Game& game);
 
   int Init(PlacedEntity& entity) override;
+  bool IsGraphNode() const override { return true; }
 
   // --- Inputs ---
   void Event_start(const Value& value);
@@ -69,6 +70,7 @@ class TutorialCheckpoint : public EntityBehaviour {
  public:
   explicit TutorialCheckpoint(Game& game);
 
+  bool IsGraphNode() const override { return true; }
   // "Enter" (a car's id): answers 1.
   int Event_Enter(const Value& id, const Value& value);
 
@@ -90,6 +92,7 @@ class TutorialControlListener : public EntityBehaviour, public ControlListener {
 
   // Registers itself as the race's listener.
   int Init(PlacedEntity& entity) override;
+  bool IsGraphNode() const override { return true; }
 
   void OnOpenListener(const Value& value);
   void OnCloseListener(const Value& value);

@@ -69,6 +69,9 @@ class EntityBehaviour {
   virtual int Init(PlacedEntity& /*entity*/) { return 0; }
   // Every frame while the world runs.
   virtual int Update(double /*seconds*/) { return 0; }
+  // An event graph may make this behaviour as one of its own nodes: only
+  // behaviours that hold no reference the race keeps past them say so.
+  virtual bool IsGraphNode() const { return false; }
 
   // The ports: inputs with their handlers, outputs by name and type.
   const std::vector<InputEntry>& Inputs() const { return m_inputs; }

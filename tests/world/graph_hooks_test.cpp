@@ -24,6 +24,7 @@ struct HookRig : WorldRig {
     Kind("level", {.inputs = {"Init"}});
     Kind("step", {.inputs = {"Go", "Close", "Note", "Fire"}, .reactions = {{"Fire", "Done"}}, .countUpdates = false});
     Kind("gate", {.events = {"Enter"}});
+    Kind("placed_only", {.inputs = {"Go"}, .graphNode = false});
     world.SetConditions([this](std::string_view name) -> std::optional<bool> {
       const auto it = conditions.find(std::string(name));
       if (it == conditions.end()) return std::nullopt;
@@ -121,6 +122,7 @@ TEST(GraphNodes, AGraphWhoseNodeCantBeMadeIsRefusedWithOneLineAndNothingMade) {
   HookRig rig;
   const std::vector<std::pair<std::string, const char*>> cases = {
       {R"(<node name="x" type="nobody"/>)", "no behaviour of type nobody"},
+      {R"(<node name="x" type="placed_only"/>)", "placed_only is no graph node"},
       {R"(<node name="ent_level" type="step"/>)", "the name is taken"},
       {R"(<node name="x" type="gate" from="390" to="410"/>)", "past the lap"},
       {R"(<on event="condition" condition="unknown" to="ent_level" input="Init"/>)", "no condition unknown"},

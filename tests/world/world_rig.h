@@ -33,6 +33,8 @@ class Probe : public EntityBehaviour {
     // Called on an input, after it was written down (may unload, create...).
     std::function<void(Probe&, std::string_view input)> onInput{};
     bool countUpdates = false;
+    // An event graph may make it as a node.
+    bool graphNode = true;
   };
 
   Probe(std::vector<std::string>& log, Ports ports) : m_log(log), m_ports(std::move(ports)) {
@@ -43,6 +45,7 @@ class Probe : public EntityBehaviour {
     m_log.push_back(Who(entity) + " Init");
     return 1;
   }
+  bool IsGraphNode() const override { return m_ports.graphNode; }
   int Update(double seconds) override {
     ++updates;
     updateSeconds += seconds;
