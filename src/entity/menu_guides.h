@@ -20,6 +20,7 @@ class MenuLead : public EntityBehaviour {
  public:
   explicit MenuLead(Game& game) : m_game(game) {}
   int Init(PlacedEntity& entity) override;
+  bool IsGraphNode() const override { return true; }
 
   // The career page's root control and the tile the hand points at.
   Widget* m_levelPage = nullptr;
@@ -93,6 +94,7 @@ class GuideContinueListener : public EntityBehaviour {
   explicit GuideContinueListener(Game& game);
   ~GuideContinueListener() override;
   int Init(PlacedEntity& entity) override;
+  bool IsGraphNode() const override { return true; }
 
   void Event_Begin(const Value& value);
   void Event_Over(const Value& value);

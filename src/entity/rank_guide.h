@@ -17,6 +17,7 @@ class TutorialRankGuide : public EntityBehaviour {
  public:
   explicit TutorialRankGuide(Game& game);
   int Init(PlacedEntity& entity) override;
+  bool IsGraphNode() const override { return true; }
 
   void Event_Begin(const Value& value);
   void Event_OpenTalkBox(const Value& value);

@@ -20,6 +20,7 @@ class TutorialFixText : public EntityBehaviour {
  public:
   TutorialFixText(Game& game, bool after);
   int Init(PlacedEntity& entity) override;
+  bool IsGraphNode() const override { return true; }
 
   // A text key: greys "Shenya" and shows the key in "CheckInfo".
   void Event_OpenWindow(const Value& value);
@@ -43,6 +44,7 @@ class TutorialMaintainGuide : public EntityBehaviour {
  public:
   explicit TutorialMaintainGuide(Game& game);
   int Init(PlacedEntity& entity) override;
+  bool IsGraphNode() const override { return true; }
 
   void Event_Begin(const Value& value);
   void Event_Maintain(const Value& value);
@@ -75,6 +77,7 @@ class TutorialFixListener : public EntityBehaviour {
   explicit TutorialFixListener(Game& game);
   ~TutorialFixListener() override;
   int Init(PlacedEntity& entity) override;
+  bool IsGraphNode() const override { return true; }
 
   void EventBegin(const Value& value);
 

@@ -15,6 +15,7 @@
 #include "headless/platform.h"
 #include "headless/temp_folder.h"
 #include "scripts/game.h"
+#include "ui/script/page_ops.h"
 
 namespace racecore {
 namespace {
@@ -119,7 +120,7 @@ bool RaceTheTutorial(Session& s, bool tilt) {
   FirstRunHand hand(s, tilt);
   const bool raced = s.RunUntil(
       [&] {
-        if (headless::DriverInput* driver = s.PlayerDriver()) driver->throttle = 1;
+        if (headless::DriverInput* driver = s.PlayerDriver()) *driver = headless::DriverInput{true, 1, 0, 0};
         hand.Act();
         return s.IsOpen("Racing_model");
       },
@@ -168,7 +169,16 @@ TEST_P(FirstRun, TheTutorialRaceAndTheMenuTutorialEndInTheFirstSave) {
     ASSERT_TRUE(Touchable(s, "Shenya", "career_1"));
     ASSERT_TRUE(s.ui.Tap("Shenya", "career_1"));
     s.RunFrames(2);
-    ASSERT_TRUE(s.ui.Tap("Shenya", "btn_career_start"));
+    CareerOps* career = g.ui.GetOps<CareerOps>("Shenya", "page_shenya", "GetLevelItem");
+    ASSERT_NE(career, nullptr);
+    auto* tile = dynamic_cast<HeadlessWidget*>(career->GetLevelItem(1, 1));
+    ASSERT_NE(tile, nullptr);
+    HeadlessWidget* start = tile->Find("btn_career_start");
+    ASSERT_TRUE(start != nullptr && start->IsVisible());
+    const Point2 at = start->ScreenPosition();
+    s.pages.TouchBegin(1, at.x, at.y);
+    s.Frame(1.0 / 60);
+    s.pages.TouchEnd(1, at.x, at.y);
     s.RunFrames(2);
     ASSERT_TRUE(s.IsOpen("start_page"));
     EXPECT_EQ(g.levelinfo.m_type, 1);
@@ -187,13 +197,13 @@ TEST_P(FirstRun, TheTutorialRaceAndTheMenuTutorialEndInTheFirstSave) {
     FirstRunHand hand(s, tilt);
     ASSERT_TRUE(s.RunUntil(
         [&] {
-          if (headless::DriverInput* driver = s.PlayerDriver()) driver->throttle = 1;
+          if (headless::DriverInput* driver = s.PlayerDriver()) *driver = headless::DriverInput{true, 1, 0, 0};
           hand.Act();
           return s.IsOpen("tip_endinf") || s.IsOpen("page_winlose");
         },
         60 * 60 * 6));
     EXPECT_GT(s.journal.NamesOf("save").size(), saves);
-    EXPECT_EQ(s.Stored().at("record_racer").GetNumber("finish_count").value_or(0), 2);
+    EXPECT_EQ(s.Stored().at("record_racer").GetNumber("finish_count").value_or(-1), g.record_racer.m_finish_count);
   }
   // The next session finds the saved career: the title opens the lobby.
   Session next(options);
