@@ -126,6 +126,19 @@ TEST(GuideTips, GarageTipsClickTheirGarageButton) {
   }
 }
 
+TEST(GuideTips, UpgradeTipOpensTheGaragesUpgradePage) {
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "by key" : "by button");
+    auto s = AtLobby();
+    s->game.record_car.BuyCar(s->game.property_car.GetCurCarIndex());
+    OpenTip(*s, GUIDE_UPGRADE);
+    EXPECT_EQ(KeyOf(*s, "callbox3", "st_guide"), "guide_upgrade");
+    Confirm(*s, byKey);
+    EXPECT_FALSE(s->IsOpen("callbox3"));
+    EXPECT_EQ(KeyOf(*s, "Racing_model", "st_career"), "navi_car_upgrade");
+  }
+}
+
 TEST(GuideTips, CarGiftOnAnOwnedCarGivesFullLifeAgainAndSaves) {
   for (bool byKey : {false, true}) {
     SCOPED_TRACE(byKey ? "by key" : "by button");
