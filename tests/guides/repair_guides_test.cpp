@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "guides/guides_support.h"
+#include "repair/repair_support.h"
 
 namespace racecore::guides_test {
 namespace {
@@ -175,6 +176,33 @@ TEST(MaintainGuide, StepsOutOfTheirTurnAreIgnored) {
   Fire(*node, {"Maintain", "GuideOver"});
   EXPECT_TRUE(s->game.record_racer.m_bGuide_maintain);
   EXPECT_FALSE(Shown(*s, "page_baoyang", "anim_hand_maintain"));
+}
+
+// The guide's end leaves the wallet as it is: a repair the wallet can't pay
+// opens the quick top-up, and the next visit's guide only shows its text.
+TEST(MaintainGuide, AfterItsEndAShortWalletOpensTheTopUp) {
+  auto s = repair_test::LobbyWithCar("camaro", 0);
+  s->game.currency.m_cash = 99;
+  auto node = MakeNode(*s, "tutorial_maintain_guide");
+  Fire(*node, {"Begin"});
+  s->game.ui.Close("callbox3");
+  Fire(*node, {"Maintain", "GuideFixNow"});
+  s->game.ui.Close("callbox3");
+  Fire(*node, {"GuideOver"});
+  ASSERT_TRUE(s->game.record_racer.m_bGuide_maintain);
+  s->game.ui.OpenWindow("page_baoyang");
+  Tap(*s, "page_baoyang", "btn_maintain");
+  EXPECT_TRUE(s->IsOpen("mini_iap"));
+  EXPECT_EQ(s->game.currency.m_cash, 99);
+  EXPECT_FALSE(repair_test::RecordOf(*s, "camaro").fix);
+
+  // A second broken-car visit: a new guide node only logs.
+  s->game.ui.Close("mini_iap");
+  auto second = MakeNode(*s, "tutorial_maintain_guide");
+  const std::size_t mark = Mark(*s);
+  Fire(*second, {"Begin"});
+  EXPECT_FALSE(s->IsOpen("callbox3"));
+  EXPECT_THAT(LogSince(*s, mark), ElementsAre(HasSubstr("the guide is done")));
 }
 
 }  // namespace
