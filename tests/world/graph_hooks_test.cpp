@@ -7,7 +7,9 @@
 
 #include <map>
 
+#include "entity/tutorial_beginner.h"
 #include "headless/event_graph.h"
+#include "headless/platform.h"
 #include "world/world_rig.h"
 
 namespace racecore::headless {
@@ -241,6 +243,38 @@ TEST(GraphHooks, MenuGraphNodesOutliveTheLevelAndUpdateWhileLevelNodesGoAtUnload
   rig.world.StopGraphs();
   EXPECT_EQ(rig.world.Named("menu_node"), nullptr);
   EXPECT_EQ(rig.world.RunningGraphs(), 0u);
+}
+
+TEST(GraphConditions, TheSessionsTableReadsTheGameAndRefusesNamesItLacks) {
+  Session s;
+  s.Boot();
+  EXPECT_EQ(GraphCondition(s.game, "tutorial_beginner_done"), false);
+  EXPECT_EQ(GraphCondition(s.game, "race_over"), false);
+  EXPECT_EQ(GraphCondition(s.game, "tutorial_pause"), false);
+  EXPECT_EQ(GraphCondition(s.game, "anything"), std::nullopt);
+  // A menu graph waits for the tutorial's end, and the page opened after it.
+  ASSERT_TRUE(s.world.RunEventGraphText("menu.xml", R"(<eventgraph scene="menu">
+      <node name="relay" type="control_listener"/>
+      <on event="condition" condition="tutorial_beginner_done" to="relay" input="OpenListener"/>
+      <end event="page_opened" page="Racing_model"/></eventgraph>)"));
+  auto* relay = dynamic_cast<TutorialControlListener*>(s.world.Named("relay")->Script());
+  ASSERT_NE(relay, nullptr);
+  s.RunFrames(2);
+  EXPECT_FALSE(relay->m_switch);
+  s.game.record_racer.m_tutorial_beginner = true;
+  s.RunFrames(1);
+  EXPECT_TRUE(relay->m_switch);
+  s.game.ui.OpenWindow("Racing_model");
+  EXPECT_TRUE(s.world.IsGraphRunning("menu.xml"));
+  s.RunFrames(1);
+  EXPECT_FALSE(s.world.IsGraphRunning("menu.xml"));
+  EXPECT_EQ(s.world.Named("relay"), nullptr);
+  // The node itself goes once the frame that dropped it is over, and takes
+  // its registration with it.
+  s.RunFrames(1);
+  EXPECT_EQ(s.game.levelinfo.m_controlListener, nullptr);
+  EXPECT_FALSE(s.world.RunEventGraphText("other.xml", R"(<eventgraph scene="menu">
+      <on event="condition" condition="anything" to="relay" input="OpenListener"/></eventgraph>)"));
 }
 
 }  // namespace
