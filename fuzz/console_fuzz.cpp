@@ -87,15 +87,16 @@ Wallet WalletOf(const racecore::Currency& c) { return {c.m_star, c.m_cash, c.m_c
 double Bounded(double amount) { return std::clamp(amount, -1e15, 1e15); }
 
 // What a command does to the wallet: the amount commands add their number,
-// the VIP command raises the level by its count up to 5, a watched video pays
-// what its channel pays, every other command pays nothing.
-void CheckWallet(const Wallet& before, const Wallet& after, std::string_view command, const Value& param) {
-  if (command == "Video") return;
+// the VIP command raises the level by its count up to 5, a video answer that
+// a request armed pays what its channel pays (the crystal answer one
+// crystal), one that nothing armed pays nothing, every other command pays nothing.
+void CheckWallet(const Wallet& before, const Wallet& after, std::string_view command, const Value& param, int armed) {
+  if (command == "Video" && armed > 0) return;
   Wallet expected = before;
   const std::optional<double> amount = racecore::ValueNumber(param);
   if ((command == "crystal" || command == "AddCrystal") && amount) expected.crystal = Bounded(before.crystal + *amount);
   if ((command == "gold" || command == "AddCash") && amount) expected.cash = Bounded(before.cash + *amount);
-  if (command == "VideoCrystal") expected.crystal = Bounded(before.crystal + 1);
+  if (command == "VideoCrystal" && armed > 0) expected.crystal = Bounded(before.crystal + 1);
   if (command == "AddVip" && amount) {
     expected.vip = std::clamp(before.vip + racecore::ClampToInt(*amount, 0, racecore::Currency::kMaxVip), 0,
                               racecore::Currency::kMaxVip);
@@ -120,6 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 0:
         session.RunFrames(input.ConsumeIntegralInRange<int>(1, 120));
         break;
+      case 2:
+        // A page asks for a video: one answer is armed (the native side answers on a later frame).
+        session.game.currency.RequestVideo();
+        break;
       case 1: {
         // A command the console doesn't know changes nothing that is saved.
         const std::string command = AnyText(input, 24);
@@ -135,9 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Value param = Parameter(input);
         const std::size_t from = session.journal.Calls().size();
         const Wallet before = WalletOf(session.game.currency);
+        const int armed = session.game.currency.ArmedVideoAnswers();
         session.Console(command, param);
         CheckPrivate(session, from, command, param);
-        CheckWallet(before, WalletOf(session.game.currency), command, param);
+        CheckWallet(before, WalletOf(session.game.currency), command, param, armed);
         break;
       }
     }

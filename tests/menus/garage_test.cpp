@@ -251,6 +251,46 @@ TEST(Garage, ShownBeforeItsFirstActivationItShowsTheCurrentCar) {
   EXPECT_TRUE(Room(s).IsShown());
 }
 
+TEST(Garage, ACarUnderRepairShowsTheRepairAnimationAndNoStart) {
+  auto s = AtGarage();
+  s->game.record_car.BuyCar(kPorsche);
+  CarRecord& record = *s->game.record_car.GetRecord(kPorsche);
+  record.life = 0;
+  record.fix = true;
+  record.time = s->bridge.GetLocalTime();
+  GarageOf(*s).SetCarByIndex(kPorsche);
+  EXPECT_EQ(Control(*s, "Shenya", "autobox")->RunningClips(), std::vector<std::string>{"ani_wh1"});
+  EXPECT_FALSE(Shown(*s, "Shenya", "state_info"));
+  EXPECT_FALSE(Shown(*s, "Shenya", "btn_start_car"));
+  EXPECT_FALSE(Shown(*s, "Shenya", "btn_lan_network"));
+  EXPECT_TRUE(Shown(*s, "Shenya", "st_util_car"));
+
+  // Repaired: the animation stops and start comes back.
+  record.fix = false;
+  record.life = 500;
+  GarageOf(*s).UpdateState();
+  EXPECT_TRUE(Control(*s, "Shenya", "autobox")->RunningClips().empty());
+  EXPECT_TRUE(Shown(*s, "Shenya", "btn_start_car"));
+}
+
+TEST(Garage, OnBuildsWithoutLanAndEventsNeitherTheLanButtonNorTheBadgeNorATipShows) {
+  MenuOptions options;
+  options.channel = "wp8";
+  auto s = AtTitle(options);
+  s->Console("guangdian");
+  s->game.record_car.BuyCar(kAudiTT);
+  s->game.property_car.SetCurCar(kAudiTT);
+  s->game.record_racer.m_win_count = 2;
+  s->game.record_level.GetRecord(1, 4)->play = 1;
+  s->game.record_racer.m_bDailyCheck = false;
+  s->game.ui.Close("startgame");
+  s->game.ui.OpenWindow("Racing_model");
+  ASSERT_TRUE(Shown(*s, "Shenya", "btn_start_car"));
+  EXPECT_FALSE(Shown(*s, "Shenya", "btn_lan_network"));
+  EXPECT_FALSE(Shown(*s, "Shenya", "garage_icon_new_event"));
+  EXPECT_EQ(s->game.record_racer.m_win_count, 2) << "the chooser never runs";
+}
+
 TEST(Garage, TheRemoteLanSwitchHoldsForEveryCarShown) {
   auto s = AtGarage("wp8");
   s->bridge.SetPromotionValue("close", "lan", 1);
