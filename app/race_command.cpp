@@ -585,6 +585,8 @@ int RunRace(const RaceOptions& given) {
   if (options.testMode && savedCareer) watch.Say("test mode left off: the saved career goes on");
   if (!game.record_racer.m_tutorial_beginner && !options.newPlayer) {
     game.record_racer.m_tutorial_beginner = true;
+    // The results page's ranking guide belongs to the tutorials as well.
+    game.record_racer.m_bGuide_rank = true;
     watch.Say("beginner tutorial marked done: the race is saved and has traffic");
   }
   if (const std::optional<std::string> refused = SelectRace(game, options)) return Refuse(*refused);

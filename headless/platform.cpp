@@ -11,11 +11,33 @@ std::string DefaultLayoutDir() { return RACECORE_ASSETS_DIR "/ui"; }
 
 std::string WidgetLayoutDir() { return RACECORE_ASSETS_DIR "/ui/widgets"; }
 
+namespace {
+
+// The menu guides' conditions: the current car owned; its repair running or
+// done; that, with the maintenance guide done (the guided repair's text is
+// due); the maintenance guide done with no repair text up (the repair
+// guide's end).
+std::optional<bool> MenuGuideCondition(Game& game, std::string_view name) {
+  const CarRecord* car = game.record_car.GetRecord(game.property_car.GetCurCarIndex());
+  const bool started = car != nullptr && (car->fix || car->life > 0);
+  const bool maintained = game.record_racer.m_bGuide_maintain;
+  if (name == "current_car_owned") return car != nullptr && car->unlock;
+  if (name == "repair_started") return started;
+  if (name == "repair_guided") return started && maintained;
+  if (name == "repair_texts_over") {
+    Page* text = game.engine.Pages().FindPage("CheckInfo");
+    return maintained && (text == nullptr || !text->IsOpen());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<bool> GraphCondition(Game& game, std::string_view name) {
   if (name == "tutorial_beginner_done") return game.record_racer.m_tutorial_beginner;
   if (name == "race_over") return game.levelinfo.m_bRaceOver;
   if (name == "tutorial_pause") return game.levelinfo.m_bTutorialPause;
-  return std::nullopt;
+  return MenuGuideCondition(game, name);
 }
 
 Session::Session(PlatformOptions options)

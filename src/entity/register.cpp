@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "entity/checkin_box.h"
+#include "entity/guide_register.h"
 #include "entity/items.h"
 #include "entity/level.h"
 #include "entity/level_line.h"
@@ -35,6 +36,7 @@ void RegisterEntityBehaviours(EntityBehaviourRegistry& registry, Game& game) {
   registry.Add("accelerator", [&game] { return std::make_unique<Accelerator>(game); });
   registry.Add("block", [&game] { return std::make_unique<RoadBlock>(game); });
   registry.Add("goldcoin", [&game] { return std::make_unique<GoldCoin>(game); });
+  RegisterGuideNodes(registry, game);
   RegisterRaceTutorialNodes(registry, game);
 }
 

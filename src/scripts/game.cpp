@@ -81,6 +81,8 @@ void Game::StartTestMode() {
   m_bTestMode = true;
   currency.OnTest();
   record_racer.m_tutorial_beginner = true;
+  // The ranking guide is a tutorial too.
+  record_racer.m_bGuide_rank = true;
   Log("StartTestMode.");
 }
 

@@ -221,7 +221,6 @@ TEST(Garage, ABrokenCarShowsItsStateAndStartsTheRepairGuide) {
   s->game.record_car.BuyCar(kPorsche);
   s->game.record_car.GetRecord(kPorsche)->life = 0;
   s->game.property_car.SetCurCar(kPorsche);
-  const std::size_t mark = Mark(*s);
   Reenter(*s);
   EXPECT_EQ(TextOf(*s, "Shenya", "st_car_index"), "2/22");
   EXPECT_TRUE(Shown(*s, "Shenya", "state_info"));
@@ -231,7 +230,7 @@ TEST(Garage, ABrokenCarShowsItsStateAndStartsTheRepairGuide) {
   EXPECT_EQ(Control(*s, "Shenya", "autobox")->RunningClips(), std::vector<std::string>{"ani_wh2"});
   EXPECT_FALSE(Shown(*s, "Shenya", "btn_start_car"));
   EXPECT_FALSE(Shown(*s, "Shenya", "btn_lan_network"));
-  EXPECT_THAT(LogsSince(*s, mark), Contains(HasSubstr("eventgraph/tutorial_fix_before.xml")));
+  EXPECT_TRUE(s->world.IsGraphRunning("eventgraph/tutorial_fix_before.xml"));
 }
 
 TEST(Garage, ShownBeforeItsFirstActivationItShowsTheCurrentCar) {

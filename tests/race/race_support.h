@@ -105,7 +105,11 @@ class RaceTest : public ::testing::Test {
 
   LevelInfo& info() { return s.game.levelinfo; }
   std::size_t Mark() const { return s.journal.Calls().size(); }
-  void TutorialDone(bool done) { s.game.record_racer.m_tutorial_beginner = done; }
+  // A player past the tutorials has had the ranking guide as well.
+  void TutorialDone(bool done) {
+    s.game.record_racer.m_tutorial_beginner = done;
+    s.game.record_racer.m_bGuide_rank = done;
+  }
 
   Session s;
 };

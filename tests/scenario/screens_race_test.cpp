@@ -26,6 +26,7 @@ class ScreensRaceTest : public ::testing::Test {
     s.RunUntilOpen("startgame", 60 * 20);
     s.game.ui.Close("startgame");
     s.game.record_racer.m_tutorial_beginner = true;
+    s.game.record_racer.m_bGuide_rank = true;
   }
   std::size_t Mark() const { return s.journal.Calls().size(); }
   std::vector<std::string> Since(std::size_t mark, std::string_view kind) const {

@@ -321,10 +321,11 @@ TEST_F(ResultsRouteTest, TestDriveOfACarNotOwnedOffersItOverTheRepairCamera) {
        true,
        {"close page_winlose", "open window Racing_model", "open window Shenya", "open dialog regbox"},
        false},
+      // The garage starts the menu tutorial, whose gift box opens in the next frame.
       {"first drive of a new player",
        false,
        false,
-       {"close page_winlose", "open window Racing_model", "open window Shenya"},
+       {"close page_winlose", "open window Racing_model", "open window Shenya", "open dialog giftbox"},
        false},
   };
   for (const Case& c : cases) {

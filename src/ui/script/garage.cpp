@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/showroom.h"
+#include "scripts/continue_guide.h"
 #include "scripts/game.h"
 #include "scripts/system_event.h"
 #include "ui/script/menu_controls.h"
@@ -502,7 +503,12 @@ int Garage::EventShow() {
     if (racer.m_dailycheck < 7 && racer.m_bDailyCheck) {
       m_game.ui.OpenDialog("regbox");
     } else if (!m_game.channel.m_bdian) {
-      OnGameGuide();
+      // The continue guide once, in place of a tip.
+      if (ContinueGuideDue(m_game)) {
+        m_game.engine.World().RunEventGraph(kContinueGuideGraph);
+      } else {
+        OnGameGuide();
+      }
     }
   }
   racer.m_bGuide = false;

@@ -74,7 +74,8 @@ class GarageViewOps {
   // closed one of its own sub-pages, 0 (a garage without any) when the
   // career is to leave it. With p1 = 1 the paint page is not asked again.
   virtual int Event_Return(const Message& /*message*/) { return 0; }
-  // Refreshes the view of the shown car (a repair ended, a shop closed).
+  // Refreshes the view of the shown car: lock, price and figures (a repair
+  // ended, a shop closed).
   virtual void UpdateState() {}
   // The bought-car sound, effect and spin.
   virtual void UnlockCarEffect() {}
@@ -162,6 +163,15 @@ class ShopFrameOps {
   virtual ~ShopFrameOps() = default;
   // Shows one of the shop's panes (2: the VIP benefits).
   virtual void SelectSubPage(int index) = 0;
+};
+
+// The results page "page_winlose".
+class ResultsPageOps {
+ public:
+  virtual ~ResultsPageOps() = default;
+  // Greys the buttons that this opening can't use (an upload done or not
+  // possible, no leaderboard, no restart), as the page's own rules say.
+  virtual void ApplyButtonStates() = 0;
 };
 
 // The game's own board dialog "ranklist".

@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "ui/script/ads_register.h"
-#include "ui/script/garage_register.h"
 #include "ui/script/events_register.h"
+#include "ui/script/garage_register.h"
+#include "ui/script/guide_register.h"
 #include "ui/script/lan_register.h"
 #include "ui/script/logo.h"
 #include "ui/script/menus_register.h"
@@ -28,6 +29,7 @@ void RegisterUiScriptBehaviours(BehaviourRegistry& registry, Game& game) {
   RegisterEventBehaviours(registry, game);
   RegisterLanBehaviours(registry, game);
   RegisterShopBehaviours(registry, game);
+  RegisterGuideBehaviours(registry, game);
 }
 
 }  // namespace racecore

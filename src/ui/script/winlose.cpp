@@ -94,8 +94,7 @@ int WinLose::EventActive() {
   if (Widget* page = GetWidget()) page->EnableInput(true, true);
 
   // 2. Buttons.
-  ButtonEnableButton(Control("btn_upload"), false);
-  ButtonEnable(Control("btn_rank"), channel.m_bLeaderboard);
+  ApplyButtonStates();
   if (channel.m_bdian) {
     for (std::string_view name : {"kbtn1_8", "st_rank", "btn_rank"}) {
       if (Widget* w = Control(name)) w->SetShown(false);
@@ -104,18 +103,6 @@ int WinLose::EventActive() {
   if (Widget* share = Control("btn_share")) share->SetShown(channel.m_bShare);
   if (m_st_video_wl != nullptr) m_st_video_wl->SetShown(false);
   m_watchvideo = 0;
-
-  // 3. Upload and restart.
-  if (!IsTestDrive()) {
-    const CityRecord* city = game.record_level.GetCityRecord(info.m_City);
-    ButtonEnableButton(Control("btn_upload"), city != nullptr && city->time > 0);
-  }
-  if (info.m_bEventGame) {
-    ButtonEnableButton(Control("btn_upload"), false);
-    ButtonEnable(Control("btn_restart"), false);
-  } else {
-    ButtonEnable(Control("btn_restart"), true);
-  }
 
   // 4. The count-up and the clip chain.
   m_timer = 0;
@@ -300,6 +287,7 @@ int WinLose::Update(double duration) {
         for (std::string_view name : {"st_rank", "st_restart", "st_upload"}) {
           if (Widget* w = Control(name)) w->SetShown(true);
         }
+        StartRankGuide();
       }
     }
     ShowCounts();
@@ -489,6 +477,26 @@ int WinLose::Event_Restart(const Message& message) {
   m_game.ui.Close("page_winlose");
   m_game.ui.OpenWindow("start_page");
   return 1;
+}
+
+bool WinLose::CanUpload() const {
+  const LevelInfo& info = m_game.levelinfo;
+  if (m_bUploaded || IsTestDrive() || info.m_bEventGame) return false;
+  const CityRecord* city = m_game.record_level.GetCityRecord(info.m_City);
+  return city != nullptr && city->time > 0;
+}
+
+void WinLose::ApplyButtonStates() {
+  ButtonEnableButton(Control("btn_upload"), CanUpload());
+  ButtonEnable(Control("btn_rank"), m_game.channel.m_bLeaderboard);
+  ButtonEnable(Control("btn_restart"), !m_game.levelinfo.m_bEventGame);
+}
+
+void WinLose::StartRankGuide() {
+  RecordRacer& racer = m_game.record_racer;
+  if (racer.m_bGuide_rank || !CanUpload()) return;
+  racer.m_bGuide_rank = true;
+  m_game.engine.World().RunEventGraph(kRankGuideGraph);
 }
 
 int WinLose::Event_Upload(const Message& /*message*/) {

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "host/behaviour.h"
+#include "ui/script/page_ops.h"
 
 namespace racecore {
 
 class Game;
 
-class WinLose : public WidgetBehaviour {
+class WinLose : public WidgetBehaviour, public ResultsPageOps {
  public:
   // Seconds after activation until the count-up starts, and its length.
   static constexpr double kCountDelay = 0.5;
@@ -24,6 +25,8 @@ class WinLose : public WidgetBehaviour {
   static constexpr double kUploadTipDelay = 0.3;
   // Finished-race counts at which the rate dialog is offered.
   static constexpr std::array<int, 4> kRateCounts{2, 10, 20, 40};
+  // The ranking guide, started the first time the page offers an upload.
+  static constexpr const char* kRankGuideGraph = "eventgraph/tutorial_rank_guide.xml";
 
   explicit WinLose(Game& game);
 
@@ -41,6 +44,10 @@ class WinLose : public WidgetBehaviour {
   int Event_Watch(const Message& message);
   int Event_Share(const Message& message);
   int Event_CloseUploadTip(const Message& message);
+
+  // Upload greyed once done or when there is nothing to upload; leaderboard
+  // and restart as the build and the race allow.
+  void ApplyButtonStates() override;
 
   // Clip ends: the page body came in, the score pane came in, a row's pane
   // flew in, a star's clip ended, the page body went out.
@@ -75,6 +82,10 @@ class WinLose : public WidgetBehaviour {
 
  private:
   bool IsTestDrive() const;
+  // This opening can still upload the city's best lap.
+  bool CanUpload() const;
+  // The ranking guide's graph, once per player.
+  void StartRankGuide();
   // The way out: the page body's out clip, with the page's input off.
   void Continue();
   // The page after this one: the lobby frame or the car offer after a test
