@@ -104,7 +104,9 @@ void Session::Frame(double duration) {
 void Session::DeliverNativeAnswers() {
   for (NativeAnswers::Pending& answer : bridge.Answers().TakeDue()) {
     if (answer.video) {
-      journal.Add("answer", IsNothing(answer.param) ? answer.command : answer.command + " " + ValueText(answer.param));
+      // A video's answer is traced with its text; a typed text never is.
+      const bool shown = answer.command.starts_with("Video") && !IsNothing(answer.param);
+      journal.Add("answer", shown ? answer.command + " " + ValueText(answer.param) : answer.command);
       game.OnConsole(answer.command, answer.param);
       continue;
     }

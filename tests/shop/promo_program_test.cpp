@@ -46,6 +46,7 @@ TEST_P(PromoProgramVideo, TheVideoAnswerIsTracedAndPaidOnce) {
   std::ofstream(script) << "until-open startgame\n"
                            "tap startgame btn_start\n"
                            "until-open Racing_model\n"
+                           "tap regbox btn_cancel_dailycheck\n"
                            "tap Shenya btn_sns_page\n"
                            "until-open pop_main\n"
                            "wait 3.5\n"
