@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/behaviour.h"
+#include "ui/add_behaviour.h"
 #include "ui/adpop/pop_pages.h"
 #include "ui/adpop/reward_item.h"
 #include "ui/script/promo_pages.h"
@@ -11,30 +12,21 @@
 
 namespace racecore {
 
-namespace {
-
-template <class Behaviour>
-void Add(BehaviourRegistry& registry, std::string name, Game& game) {
-  registry.Add(std::move(name), [&game] { return std::make_unique<Behaviour>(game); });
-}
-
-}  // namespace
-
 void RegisterAdsAndSocialBehaviours(BehaviourRegistry& registry, Game& game) {
-  Add<adpop::PopMain>(registry, "pop_main", game);
-  Add<adpop::PopGet>(registry, "pop_get", game);
-  Add<adpop::PopMoreGame>(registry, "pop_moregame", game);
-  Add<adpop::RewardItem>(registry, "rewarditem", game);
-  Add<AdBanner>(registry, "adbanner", game);
-  Add<AdMoreGame>(registry, "admoregame", game);
-  Add<MoreGame>(registry, "moregame", game);
-  Add<SnsVideo>(registry, "sns_video", game);
-  Add<Rate>(registry, "rate", game);
-  Add<RateStar>(registry, "ratestar", game);
-  Add<GooglePlus>(registry, "googleplus", game);
-  Add<FacebookLogin>(registry, "facebooklogin", game);
-  Add<ICloud>(registry, "icloud", game);
-  Add<Support>(registry, "support", game);
+  AddGameBehaviour<adpop::PopMain>(registry, "pop_main", game);
+  AddGameBehaviour<adpop::PopGet>(registry, "pop_get", game);
+  AddGameBehaviour<adpop::PopMoreGame>(registry, "pop_moregame", game);
+  AddGameBehaviour<adpop::RewardItem>(registry, "rewarditem", game);
+  AddGameBehaviour<AdBanner>(registry, "adbanner", game);
+  AddGameBehaviour<AdMoreGame>(registry, "admoregame", game);
+  AddGameBehaviour<MoreGame>(registry, "moregame", game);
+  AddGameBehaviour<SnsVideo>(registry, "sns_video", game);
+  AddGameBehaviour<Rate>(registry, "rate", game);
+  AddGameBehaviour<RateStar>(registry, "ratestar", game);
+  AddGameBehaviour<GooglePlus>(registry, "googleplus", game);
+  AddGameBehaviour<FacebookLogin>(registry, "facebooklogin", game);
+  AddGameBehaviour<ICloud>(registry, "icloud", game);
+  AddGameBehaviour<Support>(registry, "support", game);
 }
 
 }  // namespace racecore

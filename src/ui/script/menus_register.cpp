@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/add_behaviour.h"
 #include "ui/script/career.h"
 #include "ui/script/levelitem.h"
 #include "ui/script/lobby.h"
@@ -11,28 +12,19 @@
 
 namespace racecore {
 
-namespace {
-
-template <class Behaviour>
-void Add(BehaviourRegistry& registry, std::string name, Game& game) {
-  registry.Add(std::move(name), [&game] { return std::make_unique<Behaviour>(game); });
-}
-
-}  // namespace
-
 void RegisterMenuBehaviours(BehaviourRegistry& registry, Game& game) {
-  Add<StartGame>(registry, "startgame", game);
-  Add<GameLobby>(registry, "gamelobby", game);
-  Add<Career>(registry, "career", game);
-  Add<UnlockLevel>(registry, "unlocklevel", game);
-  Add<LevelItem>(registry, "levelitem", game);
-  Add<CarConfirm>(registry, "carconfirm", game);
-  Add<Option>(registry, "option", game);
-  Add<HelpList>(registry, "helplist", game);
-  Add<About>(registry, "about", game);
-  Add<Agreement>(registry, "agreement", game);
-  Add<DxAbout>(registry, "dxabout", game);
-  Add<Exit>(registry, "exit", game);
+  AddGameBehaviour<StartGame>(registry, "startgame", game);
+  AddGameBehaviour<GameLobby>(registry, "gamelobby", game);
+  AddGameBehaviour<Career>(registry, "career", game);
+  AddGameBehaviour<UnlockLevel>(registry, "unlocklevel", game);
+  AddGameBehaviour<LevelItem>(registry, "levelitem", game);
+  AddGameBehaviour<CarConfirm>(registry, "carconfirm", game);
+  AddGameBehaviour<Option>(registry, "option", game);
+  AddGameBehaviour<HelpList>(registry, "helplist", game);
+  AddGameBehaviour<About>(registry, "about", game);
+  AddGameBehaviour<Agreement>(registry, "agreement", game);
+  AddGameBehaviour<DxAbout>(registry, "dxabout", game);
+  AddGameBehaviour<Exit>(registry, "exit", game);
 }
 
 }  // namespace racecore

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/add_behaviour.h"
 #include "ui/script/exchange.h"
 #include "ui/script/fix.h"
 #include "ui/script/infopage.h"
@@ -10,22 +11,13 @@
 
 namespace racecore {
 
-namespace {
-
-template <class Behaviour>
-void Add(BehaviourRegistry& registry, std::string name, Game& game) {
-  registry.Add(std::move(name), [&game] { return std::make_unique<Behaviour>(game); });
-}
-
-}  // namespace
-
 void RegisterRepairBehaviours(BehaviourRegistry& registry, Game& game) {
-  Add<Maintain>(registry, "maintain", game);
-  Add<FixState>(registry, "fixstate", game);
-  Add<Fix>(registry, "fix", game);
-  Add<InfoPage>(registry, "infopage", game);
-  Add<Exchange>(registry, "exchange", game);
-  Add<MarketPop>(registry, "market_pop", game);
+  AddGameBehaviour<Maintain>(registry, "maintain", game);
+  AddGameBehaviour<FixState>(registry, "fixstate", game);
+  AddGameBehaviour<Fix>(registry, "fix", game);
+  AddGameBehaviour<InfoPage>(registry, "infopage", game);
+  AddGameBehaviour<Exchange>(registry, "exchange", game);
+  AddGameBehaviour<MarketPop>(registry, "market_pop", game);
 }
 
 }  // namespace racecore

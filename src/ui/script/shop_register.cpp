@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/add_behaviour.h"
 #include "ui/script/promotion_pages.h"
 #include "ui/script/reward_pages.h"
 #include "ui/script/shop.h"
@@ -12,11 +13,6 @@
 namespace racecore {
 
 namespace {
-
-template <class Behaviour>
-void Add(BehaviourRegistry& registry, std::string name, Game& game) {
-  registry.Add(std::move(name), [&game] { return std::make_unique<Behaviour>(game); });
-}
 
 // A gift-pack dialog with its own pack and its purchase notice number.
 void AddPack(BehaviourRegistry& registry, std::string name, Game& game, int offer, int notice) {
@@ -27,20 +23,20 @@ void AddPack(BehaviourRegistry& registry, std::string name, Game& game, int offe
 }  // namespace
 
 void RegisterShopBehaviours(BehaviourRegistry& registry, Game& game) {
-  Add<AchvTip>(registry, "achvtip", game);
-  Add<DailyCheckPage>(registry, "dailycheck", game);
-  Add<RewardDialog>(registry, "dialog_get_crystal", game);
-  Add<CarSale>(registry, "carsale", game);
-  Add<TestDriveData>(registry, "test_drive_data", game);
-  Add<TestDriverPop>(registry, "testdriver_pop", game);
-  Add<Shop>(registry, "shop", game);
-  Add<VipUpgrade>(registry, "vipupgrade", game);
-  Add<CarPackage>(registry, "carpackage", game);
+  AddGameBehaviour<AchvTip>(registry, "achvtip", game);
+  AddGameBehaviour<DailyCheckPage>(registry, "dailycheck", game);
+  AddGameBehaviour<RewardDialog>(registry, "dialog_get_crystal", game);
+  AddGameBehaviour<CarSale>(registry, "carsale", game);
+  AddGameBehaviour<TestDriveData>(registry, "test_drive_data", game);
+  AddGameBehaviour<TestDriverPop>(registry, "testdriver_pop", game);
+  AddGameBehaviour<Shop>(registry, "shop", game);
+  AddGameBehaviour<VipUpgrade>(registry, "vipupgrade", game);
+  AddGameBehaviour<CarPackage>(registry, "carpackage", game);
   AddPack(registry, "gift_lv1", game, 3, 2);
   AddPack(registry, "gift_lv2", game, 4, 3);
   AddPack(registry, "gift_lv3", game, 2, 1);
-  Add<PromotionPage>(registry, "promotionpage", game);
-  Add<Tencent>(registry, "tencent", game);
+  AddGameBehaviour<PromotionPage>(registry, "promotionpage", game);
+  AddGameBehaviour<Tencent>(registry, "tencent", game);
 }
 
 }  // namespace racecore
