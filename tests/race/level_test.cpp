@@ -37,7 +37,7 @@ TEST_F(LevelTest, TheLevelDeclaresTheInputsAndOutputsOfTheRace) {
   };
   for (const auto& [name, type] : outputs) {
     const auto it = std::find_if(level.Outputs().begin(), level.Outputs().end(),
-                                 [&](const PortDecl& port) { return port.name == name; });
+                                 [name = name](const PortDecl& port) { return port.name == name; });
     ASSERT_NE(it, level.Outputs().end()) << name;
     EXPECT_EQ(it->type, type) << name;
   }
