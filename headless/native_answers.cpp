@@ -55,8 +55,9 @@ void NativeAnswers::OnRequest(int code) {
   }
 }
 
-std::deque<NativeAnswers::Pending> NativeAnswers::TakeDue() {
-  std::deque<Pending> due;
+std::vector<NativeAnswers::Pending> NativeAnswers::TakeDue() {
+  // Most frames have nothing due: an empty vector costs no allocation.
+  std::vector<Pending> due;
   for (auto it = m_pending.begin(); it != m_pending.end();) {
     if (--it->framesLeft <= 0) {
       due.push_back(std::move(*it));

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/value.h"
 
@@ -68,7 +69,7 @@ class NativeAnswers {
     bool malformed = false;
   };
   // Counts one frame down and hands out the answers due now, in request order.
-  std::deque<Pending> TakeDue();
+  std::vector<Pending> TakeDue();
   std::size_t PendingCount() const { return m_pending.size(); }
 
  private:

@@ -19,8 +19,9 @@ bool LaterAnswers::Queue(int code, const ServiceSwitches& switches) {
   return true;
 }
 
-std::deque<LaterAnswers::Pending> LaterAnswers::TakeDue() {
-  std::deque<Pending> due;
+std::vector<LaterAnswers::Pending> LaterAnswers::TakeDue() {
+  // Most frames have nothing due: an empty vector costs no allocation.
+  std::vector<Pending> due;
   for (auto it = m_pending.begin(); it != m_pending.end();) {
     if (--it->framesLeft <= 0) {
       due.push_back(*it);

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "headless/journal.h"
 #include "headless/native_answers.h"
@@ -28,7 +29,7 @@ class LaterAnswers {
   // Queues the request under the switches; false when it was dropped.
   bool Queue(int code, const ServiceSwitches& switches);
   // Counts one frame down and hands out the answers due now, in request order.
-  std::deque<Pending> TakeDue();
+  std::vector<Pending> TakeDue();
   std::size_t PendingCount() const { return m_pending.size(); }
 
  private:
