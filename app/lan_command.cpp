@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "entity/level.h"
 #include "headless/lan_hub.h"
 #include "headless/platform.h"
@@ -23,16 +24,8 @@ namespace {
 using headless::HostCall;
 using headless::Session;
 
-constexpr int kDone = 0;
-constexpr int kNoResult = 1;
-constexpr int kRefused = 2;
 constexpr double kFrame = 1.0 / 60;
 constexpr double kLimit = 30 * 60;
-
-int Refuse(const std::string& message) {
-  std::fprintf(stderr, "racecore: %s\n", message.c_str());
-  return kRefused;
-}
 
 struct Line {
   double time = 0;

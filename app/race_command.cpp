@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/exit_codes.h"
 #include "entity/level.h"
 #include "headless/platform.h"
 #include "scripts/channel.h"
@@ -20,9 +21,7 @@ namespace {
 using headless::HostCall;
 using headless::Session;
 
-constexpr int kScored = 0;
-constexpr int kNoResult = 1;
-constexpr int kRefused = 2;
+constexpr int kScored = kDone;
 constexpr double kFrame = 1.0 / 60;
 // A race that has no result after this much simulated time has none.
 constexpr double kResultLimit = 30 * 60;
@@ -34,11 +33,6 @@ constexpr int kLastRaceType = 5;
 constexpr double kSplashLimit = 20;
 // Repeated races: the live heap is also told after this race.
 constexpr int kHeapMark = 100;
-
-int Refuse(const std::string& message) {
-  std::fprintf(stderr, "racecore: %s\n", message.c_str());
-  return kRefused;
-}
 
 std::string ModeName(int mode) {
   switch (mode) {

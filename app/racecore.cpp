@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "app/lan_command.h"
 #include "app/race_command.h"
 #include "headless/platform.h"
@@ -17,18 +18,14 @@
 
 namespace {
 
+using racecore::app::kRefused;
+using racecore::app::Refuse;
 using racecore::headless::HostCall;
 
-// The exit code of a run refused before it began: a bad option, an unknown
-// channel, a store that can't be opened or is held, a script that can't be read.
-constexpr int kRefused = 2;
+// kRefused: a run refused before it began (a bad option, an unknown channel,
+// a store that can't be opened or is held, a script that can't be read).
 // A script step that did not find what it expected.
 constexpr int kScriptFailed = 1;
-
-int Refuse(const std::string& message) {
-  std::fprintf(stderr, "racecore: %s\n", message.c_str());
-  return kRefused;
-}
 
 struct RunOptions {
   std::string channel;

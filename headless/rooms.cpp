@@ -15,6 +15,20 @@ namespace racecore::headless {
 
 namespace {
 
+// A member's seat from the racer record it joined with, under its name.
+SeatRecord SeatOf(const RacerRecord& racer, std::string name) {
+  SeatRecord seat;
+  seat.name = std::move(name);
+  seat.carname = racer.carname;
+  seat.vip = racer.vip;
+  seat.color = racer.paint;
+  seat.speed = racer.speed;
+  seat.accl = racer.accal;
+  seat.nos = racer.nos;
+  seat.ctrl = racer.ctrl;
+  return seat;
+}
+
 // Fields of a member record in "members" and "load": seat, name, car, VIP,
 // paint, speed, acceleration, NOS, control, computer-driven.
 constexpr std::size_t kSeatFields = 10;
@@ -309,15 +323,7 @@ void HeadlessRooms::HostRoom(const RoomRecord& room, const RacerRecord& racer) {
   m_room = hosted;
   m_roomNumber = m_hub != nullptr ? m_hub->NewRoomNumber() : 1;
   m_hostDevice = m_device;
-  SeatRecord seat;
-  seat.name = m_game != nullptr ? m_game->bridge.GetPlayerDisplayName() : "player";
-  seat.carname = racer.carname;
-  seat.vip = racer.vip;
-  seat.color = racer.paint;
-  seat.speed = racer.speed;
-  seat.accl = racer.accal;
-  seat.nos = racer.nos;
-  seat.ctrl = racer.ctrl;
+  SeatRecord seat = SeatOf(racer, m_game != nullptr ? m_game->bridge.GetPlayerDisplayName() : "player");
   m_seats = {seat};
   m_peers = {Peer{m_device, m_clock, false, false}};
   m_localSeat = 0;
@@ -372,15 +378,7 @@ void HeadlessRooms::OnJoin(int from, const Fields& f) {
     Send(from, {"joinfail", room});
     return;
   }
-  SeatRecord seat;
-  seat.name = f[2];
-  seat.carname = racer.carname;
-  seat.vip = racer.vip;
-  seat.color = racer.paint;
-  seat.speed = racer.speed;
-  seat.accl = racer.accal;
-  seat.nos = racer.nos;
-  seat.ctrl = racer.ctrl;
+  SeatRecord seat = SeatOf(racer, f[2]);
   m_seats.push_back(seat);
   m_peers.push_back(Peer{from, m_clock, false, false});
   m_room.playercount = static_cast<double>(m_seats.size());

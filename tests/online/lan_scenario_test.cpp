@@ -71,25 +71,15 @@ INSTANTIATE_TEST_SUITE_P(Links, LanScenario, ::testing::Values(std::pair{0, 0.0}
 TEST(LanDrop, ADroppedMemberGetsTheTipAndGoesBackToTheLobbyWhileTheOthersFinish) {
   LanRig lan(3);
   ASSERT_TRUE(lan.Gather());
-  lan[0].Click("page_room", "btn_start_room");
-  ASSERT_TRUE(lan.RunUntil(
-      [&] {
-        lan.Drive();
-        return lan[2].game.levelinfo.GetRaceTimer() > 5;
-      },
-      60 * 60 * 2));
+  ASSERT_TRUE(lan.StartAndRace(2, 5));
   lan.hub.DropLink(lan[2].bridge.RoomsStandIn().Device());
   ASSERT_TRUE(lan.RunUntil([&] { return lan[2].IsOpen("page_wlanmiss"); }, 60 * 10));
   EXPECT_TRUE(HeardRoot(lan[2], "OnConnectionLost"));
   lan[2].Click("page_wlanmiss", "btn_ok_langametip");
   EXPECT_TRUE(lan[2].IsOpen("Racing_model"));
   EXPECT_FALSE(lan[2].world.IsLoaded());
-  const bool finished = lan.RunUntil(
-      [&] {
-        lan.Drive();
-        return lan[0].IsOpen("tip_endinf") && lan[1].IsOpen("tip_endinf");
-      },
-      60 * 60 * 20);
+  const bool finished =
+      lan.DriveUntil([&] { return lan[0].IsOpen("tip_endinf") && lan[1].IsOpen("tip_endinf"); }, 60 * 60 * 20);
   EXPECT_TRUE(finished) << "the others finish the race";
   EXPECT_FALSE(lan[0].IsOpen("page_wlanmiss"));
   EXPECT_FALSE(lan[1].IsOpen("page_wlanmiss"));
@@ -98,13 +88,7 @@ TEST(LanDrop, ADroppedMemberGetsTheTipAndGoesBackToTheLobbyWhileTheOthersFinish)
 TEST(LanDrop, WithTheHostLostEveryMemberHearsTheGameEnd) {
   LanRig lan(3);
   ASSERT_TRUE(lan.Gather());
-  lan[0].Click("page_room", "btn_start_room");
-  ASSERT_TRUE(lan.RunUntil(
-      [&] {
-        lan.Drive();
-        return lan[1].game.levelinfo.GetRaceTimer() > 5;
-      },
-      60 * 60 * 2));
+  ASSERT_TRUE(lan.StartAndRace(1, 5));
   lan.hub.DropLink(lan[0].bridge.RoomsStandIn().Device());
   ASSERT_TRUE(lan.RunUntil([&] { return lan[1].IsOpen("page_wlanmiss") && lan[2].IsOpen("page_wlanmiss"); }, 60 * 10));
   EXPECT_TRUE(HeardRoot(lan[1], "LanGameExit"));
@@ -120,13 +104,7 @@ namespace {
 TEST(LanPause, APauseFreezesTheDeviceNotTheRace) {
   LanRig lan(2);
   ASSERT_TRUE(lan.Gather());
-  lan[0].Click("page_room", "btn_start_room");
-  ASSERT_TRUE(lan.RunUntil(
-      [&] {
-        lan.Drive();
-        return lan[1].game.levelinfo.GetRaceTimer() > 12;
-      },
-      60 * 60 * 2));
+  ASSERT_TRUE(lan.StartAndRace(1, 12));
   lan[0].game.levelinfo.PauseGame();
   EXPECT_FALSE(lan[0].world.IsPaused()) << "the host's world runs on for the member";
   const double before = lan[1].game.levelinfo.GetRaceTimer();
@@ -187,18 +165,9 @@ TEST(LanTraffic, TheHostsTrafficIsMirroredOnTheMembersAndMovesWithIt) {
   LanRig lan(2);
   ASSERT_TRUE(lan.Gather());
   lan[0].Click("page_room", "btn_start_room");
-  ASSERT_TRUE(lan.RunUntil(
-      [&] {
-        lan.Drive();
-        return lan[0].bridge.RoomsStandIn().SharedTrafficCars().size() >= 2;
-      },
-      60 * 60 * 3));
-  lan.RunUntil(
-      [&] {
-        lan.Drive();
-        return false;
-      },
-      30);
+  ASSERT_TRUE(
+      lan.DriveUntil([&] { return lan[0].bridge.RoomsStandIn().SharedTrafficCars().size() >= 2; }, 60 * 60 * 3));
+  lan.DriveUntil([&] { return false; }, 30);
   const std::vector<headless::HeadlessVehicle*> host = TrafficBodies(lan[0]);
   const std::vector<headless::HeadlessVehicle*> member = TrafficBodies(lan[1]);
   ASSERT_GE(host.size(), 2u);
@@ -238,12 +207,7 @@ TEST(LanNos, AMembersNosGoesToTheHostAndItsStateComesBack) {
       },
       60 * 60 * 3));
   ASSERT_TRUE(lan[1].PressNos());
-  lan.RunUntil(
-      [&] {
-        lan.Drive();
-        return false;
-      },
-      10);
+  lan.DriveUntil([&] { return false; }, 10);
   const Car* onHost = CarOfSeat(lan[0], 1);
   const Car* onMember = CarOfSeat(lan[1], 1);
   ASSERT_NE(onHost, nullptr);
@@ -261,13 +225,7 @@ namespace {
 TEST(LanLeave, LeavingARaceLeavesItsRoomAndTheHostDrivesTheCarOn) {
   LanRig lan(2);
   ASSERT_TRUE(lan.Gather());
-  lan[0].Click("page_room", "btn_start_room");
-  ASSERT_TRUE(lan.RunUntil(
-      [&] {
-        lan.Drive();
-        return lan[1].game.levelinfo.GetRaceTimer() > 2;
-      },
-      60 * 60 * 2));
+  ASSERT_TRUE(lan.StartAndRace(1, 2));
   lan[1].game.levelinfo.StopLevel();
   EXPECT_LT(lan[1].game.bridge.Rooms().LocalSeat(), 0);
   lan.RunUntil([] { return false; }, 5);

@@ -96,6 +96,22 @@ class LanRig {
     return RunUntil([&] { return host.game.bridge.Rooms().CountSeats() == static_cast<int>(games.size()); }, 600);
   }
 
+  // Runs with every player driving until `done` holds, at most `maxFrames`.
+  bool DriveUntil(const std::function<bool()>& done, int maxFrames) {
+    return RunUntil(
+        [&] {
+          Drive();
+          return done();
+        },
+        maxFrames);
+  }
+  // The host starts the gathered room's race; every player drives until
+  // `device`'s race clock passes `seconds` (within two simulated hours).
+  bool StartAndRace(std::size_t device, double seconds) {
+    games[0]->Click("page_room", "btn_start_room");
+    return DriveUntil([&] { return games[device]->game.levelinfo.GetRaceTimer() > seconds; }, 60 * 60 * 2);
+  }
+
   // Every game's player drives at full throttle once its car is there.
   void Drive() {
     for (auto& s : games) {

@@ -219,8 +219,7 @@ int Fix::Event_Fix(const Message& /*message*/) {
 
 int Fix::Event_Video(const Message& /*message*/) {
   Sound(m_game.ui_sound.battle_ui_button);
-  m_game.record_car.VideoFix(repair::CurrentCar(m_game), this);
-  m_game.currency.RequestVideo();
+  repair::AskVideoRepair(m_game, this);
   return 1;
 }
 

@@ -139,8 +139,7 @@ int Maintain::Update(double /*duration*/) {
 
 int Maintain::Event_Video(const Message& /*message*/) {
   Sound(m_game.ui_sound.battle_ui_button);
-  m_game.record_car.VideoFix(repair::CurrentCar(m_game), this);
-  m_game.currency.RequestVideo();
+  repair::AskVideoRepair(m_game, this);
   return 1;
 }
 

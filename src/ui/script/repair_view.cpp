@@ -72,4 +72,9 @@ bool VideoOffered(Game& game) {
   return !game.channel.m_bAppStore || game.bridge.GetPromotionValue("release", "state") > 0;
 }
 
+void AskVideoRepair(Game& game, WidgetBehaviour* page) {
+  game.record_car.VideoFix(CurrentCar(game), page);
+  game.currency.RequestVideo();
+}
+
 }  // namespace racecore::repair

@@ -12,6 +12,7 @@ namespace racecore {
 
 class Game;
 class Widget;
+class WidgetBehaviour;
 
 namespace repair {
 
@@ -44,6 +45,9 @@ double LifeRatio(const Game& game);
 // offer one: the build has video buttons, the host has a video, and an App
 // Store build has been released.
 bool VideoOffered(Game& game);
+// Asks for a rewarded video that repairs the current car; `page` hears
+// OnVideoFinish once a paid answer repairs it.
+void AskVideoRepair(Game& game, WidgetBehaviour* page);
 
 }  // namespace repair
 }  // namespace racecore
