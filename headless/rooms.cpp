@@ -500,18 +500,23 @@ bool HeadlessRooms::ReadSeat(int seat, SeatRecord& record) const {
   return true;
 }
 
+// Once to every device in the room or its race whose link is up.
+void HeadlessRooms::SendToPeers(const Fields& fields) {
+  std::vector<int> told;
+  for (const std::vector<Peer>* peers : {&m_peers, &m_racePeers}) {
+    for (const Peer& peer : *peers) {
+      if (peer.device == m_device || peer.device == 0 || peer.lost) continue;
+      if (std::find(told.begin(), told.end(), peer.device) != told.end()) continue;
+      told.push_back(peer.device);
+      Send(peer.device, fields);
+    }
+  }
+}
+
 void HeadlessRooms::Leave() {
   const std::string room = std::to_string(m_roomNumber);
   if (m_role == Role::Host) {
-    std::vector<int> told;
-    for (const std::vector<Peer>* peers : {&m_peers, &m_racePeers}) {
-      for (const Peer& peer : *peers) {
-        if (peer.device == m_device || peer.device == 0 || peer.lost) continue;
-        if (std::find(told.begin(), told.end(), peer.device) != told.end()) continue;
-        told.push_back(peer.device);
-        Send(peer.device, {"close", room});
-      }
-    }
+    SendToPeers({"close", room});
   } else if (m_role == Role::Member || m_role == Role::Joining) {
     Send(m_hostDevice, {"leave", room});
   }
@@ -832,15 +837,7 @@ void HeadlessRooms::EndFrame(double clock) {
     Send(m_hostDevice, {"ping", room});
     return;
   }
-  std::vector<int> told;
-  for (const std::vector<Peer>* peers : {&m_peers, &m_racePeers}) {
-    for (const Peer& peer : *peers) {
-      if (peer.device == m_device || peer.device == 0 || peer.lost) continue;
-      if (std::find(told.begin(), told.end(), peer.device) != told.end()) continue;
-      told.push_back(peer.device);
-      Send(peer.device, {"ping", room});
-    }
-  }
+  SendToPeers({"ping", room});
 }
 
 }  // namespace racecore::headless

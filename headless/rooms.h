@@ -107,6 +107,7 @@ class HeadlessRooms : public LanRoomService {
   using Fields = std::vector<std::string>;
 
   void Send(int to, const Fields& fields, bool carState = false);
+  void SendToPeers(const Fields& fields);
   void Receive(int from, std::string_view bytes);
   void Refuse(int from, std::string_view why);
   void Post(std::string_view message, double p0 = 0);
